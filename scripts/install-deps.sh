@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(wine32:i386 wine g++-mingw-w64-i686 gcc-mingw-w64-i686 binutils-mingw-w64-i686
-          xvfb cmake googletest imagemagick fp-utils-3.2.2 python3)
+          xvfb cmake googletest imagemagick python3)
 commands=(wine i686-w64-mingw32-g++-posix i686-w64-mingw32-gcc-posix i686-w64-mingw32-windres
           Xvfb cmake import chmcmd python3)
 
@@ -26,3 +26,5 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${packages[@]}" >/dev/null
+# chmcmd builds the help file; its compiler recommendations are not needed.
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends fp-utils >/dev/null
