@@ -1,0 +1,142 @@
+// The payload's verification against the publisher's key, and the apply actions.
+#include "../../updater/ApplyActions.h"
+#include "../../updater/ReleaseSignature.h"
+#include "../../updater/tools/ReleaseSigner.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PayloadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(GenerateKeyPair(kMinimumKeyBits, s_private, s_public));
+        ASSERT_TRUE(GenerateKeyPair(kMinimumKeyBits, s_otherPrivate, s_otherPublic));
+    }
+
+    void SetUp() override {
+        m_release.targetFileName = "Tessarine.exe";
+        m_release.mainVersion = 1;
+        m_release.miniVersion = 7;
+        m_release.action = kActionCopy;
+        m_release.verifyMethod = kVerifyMethodRsaSha256;
+        m_folder.Write("payload.bin", "new program contents");
+        ASSERT_TRUE(SignPayload(s_private, m_folder.File("payload.bin"), m_release, m_release.verifyCode));
+    }
+
+    bool Verify(const ReleaseEntry& release, const std::vector<BYTE>& key = s_public) {
+        PayloadFile payload;
+        return payload.Open(m_folder.File("payload.bin")) && VerifyPayload(key, payload.Get(), release);
+    }
+
+    static std::vector<BYTE> s_private, s_public, s_otherPrivate, s_otherPublic;
+    TestFolder m_folder;
+    ReleaseEntry m_release;
+};
+
+std::vector<BYTE> PayloadTest::s_private, PayloadTest::s_public, PayloadTest::s_otherPrivate,
+    PayloadTest::s_otherPublic;
+
+}  // namespace
+
+TEST_F(PayloadTest, SignedPayloadVerifies) {
+    EXPECT_TRUE(Verify(m_release));
+    ReleaseEntry lowerCase = m_release;
+    for (char& c : lowerCase.verifyCode)
+        c = static_cast<char>(tolower(c));
+    EXPECT_TRUE(Verify(lowerCase));
+}
+
+TEST_F(PayloadTest, SignatureCoversNameVersionsAndAction) {
+    struct Case { const char* what; void (*change)(ReleaseEntry&); } cases[] = {
+        {"target name", [](ReleaseEntry& r) { r.targetFileName = "Other.exe"; }},
+        {"main version", [](ReleaseEntry& r) { r.mainVersion = 2; }},
+        {"mini version", [](ReleaseEntry& r) { r.miniVersion = 6; }},
+        {"action", [](ReleaseEntry& r) { r.action = kActionOpen; }},
+        {"no method", [](ReleaseEntry& r) { r.verifyMethod = 0; }},
+        {"unknown method", [](ReleaseEntry& r) { r.verifyMethod = 2; }},
+        {"empty code", [](ReleaseEntry& r) { r.verifyCode.clear(); }},
+        {"odd length", [](ReleaseEntry& r) { r.verifyCode.pop_back(); }},
+        {"short code", [](ReleaseEntry& r) { r.verifyCode.resize(r.verifyCode.size() - 2); }},
+        {"long code", [](ReleaseEntry& r) { r.verifyCode += "00"; }},
+        {"not hexadecimal", [](ReleaseEntry& r) { r.verifyCode[10] = 'G'; }},
+        {"one bit changed", [](ReleaseEntry& r) { r.verifyCode[20] = r.verifyCode[20] == '0' ? '1' : '0'; }},
+    };
+    for (const Case& c : cases) {
+        ReleaseEntry changed = m_release;
+        c.change(changed);
+        EXPECT_FALSE(Verify(changed)) << c.what;
+    }
+}
+
+TEST_F(PayloadTest, ChangedPayloadOrOtherKeyFails) {
+    EXPECT_FALSE(Verify(m_release, s_otherPublic));
+    EXPECT_FALSE(Verify(m_release, {}));
+    EXPECT_FALSE(Verify(m_release, s_private)) << "a private blob is no public key";
+    m_folder.Write("payload.bin", "new program contentz");
+    EXPECT_FALSE(Verify(m_release));
+}
+
+TEST_F(PayloadTest, TooSmallKeyIsRefused) {
+    std::vector<BYTE> smallPrivate, smallPublic;
+    ASSERT_TRUE(GenerateKeyPair(1024, smallPrivate, smallPublic));
+    ReleaseEntry release = m_release;
+    ASSERT_TRUE(SignPayload(smallPrivate, m_folder.File("payload.bin"), release, release.verifyCode));
+    EXPECT_FALSE(Verify(release, smallPublic));
+}
+
+TEST_F(PayloadTest, CopyReplacesTheTargetWhole) {
+    m_folder.Write("Tessarine.exe", "old program");
+    PayloadFile payload;
+    ASSERT_TRUE(payload.Open(m_folder.File("payload.bin")));
+    EXPECT_EQ(ApplyPayloadActions(m_release, payload, m_folder.Path()), kApplyCopied);
+    EXPECT_EQ(m_folder.Read("Tessarine.exe"), "new program contents");
+    EXPECT_EQ(m_folder.CountFiles(), 2) << "no temporary file is left behind";
+}
+
+TEST_F(PayloadTest, CopyOverAFileInUseFailsAndKeepsIt) {
+    m_folder.Write("Tessarine.exe", "old program");
+    ScopedFile inUse(CreateFileA(m_folder.File("Tessarine.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(inUse.IsOpen());
+    PayloadFile payload;
+    ASSERT_TRUE(payload.Open(m_folder.File("payload.bin")));
+    EXPECT_EQ(ApplyPayloadActions(m_release, payload, m_folder.Path()), kApplyFailed);
+    inUse.Close();
+    EXPECT_EQ(m_folder.Read("Tessarine.exe"), "old program");
+    EXPECT_EQ(m_folder.CountFiles(), 2) << "no temporary file is left behind";
+}
+
+TEST_F(PayloadTest, ResultOfEachActionCombination) {
+    struct Case { const char* target; int action; ApplyResult result; const char* afterwards; } cases[] = {
+        {"Tessarine.exe", kActionCopy, kApplyCopied, "new program contents"},
+        {"..\\Tessarine.exe", kActionCopy, kApplyFailed, "old program"},
+        {"C:\\Tessarine.exe", kActionCopy, kApplyFailed, "old program"},
+        {"Tessarine.exe", kActionShowInfo, kApplyNothing, "old program"},
+        {"Tessarine.exe", 0, kApplyNothing, "old program"},
+        // The payload is no program, so the platform refuses to start it.
+        {"Tessarine.exe", kActionOpen, kApplyFailed, "old program"},
+        {"Tessarine.exe", kActionCopy | kActionOpen, kApplyFailed, "new program contents"},
+        {"..\\Tessarine.exe", kActionCopy | kActionOpen, kApplyFailed, "old program"},
+    };
+    for (const Case& c : cases) {
+        m_folder.Write("Tessarine.exe", "old program");
+        ReleaseEntry release = m_release;
+        release.targetFileName = c.target;
+        release.action = c.action;
+        PayloadFile payload;
+        ASSERT_TRUE(payload.Open(m_folder.File("payload.bin")));
+        EXPECT_EQ(ApplyPayloadActions(release, payload, m_folder.Path()), c.result) << c.target << " " << c.action;
+        EXPECT_EQ(m_folder.Read("Tessarine.exe"), c.afterwards) << c.target << " " << c.action;
+    }
+}
+
+TEST_F(PayloadTest, PayloadCannotBeRewrittenWhileHeld) {
+    PayloadFile payload;
+    ASSERT_TRUE(payload.Open(m_folder.File("payload.bin")));
+    ScopedFile writer(CreateFileA(m_folder.File("payload.bin").c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
+    EXPECT_FALSE(writer.IsOpen());
+}

@@ -1,0 +1,51 @@
+// A small HTTP server on 127.0.0.1 for the updater's tests: it serves fixed answers by
+// path, and can answer with any status, stall after the headers or send slowly.
+#pragma once
+
+#include "../../framework/Platform.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TestHttpServer {
+public:
+    enum class Delivery { Whole, Slow, Stall };
+
+    struct Answer {
+        int status = 200;
+        std::string body;
+        Delivery delivery = Delivery::Whole;
+    };
+
+    TestHttpServer();
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    bool Start();
+    void Stop();
+
+    void Serve(const std::string& path, const Answer& answer);
+    std::string Url(const std::string& path) const;
+    int RequestCount(const std::string& path) const;
+
+private:
+    void AcceptLoop();
+    void Respond(SOCKET client);
+    bool WaitUnlessStopping(int milliseconds);
+
+    SOCKET m_listener = INVALID_SOCKET;
+    int m_port = 0;
+    std::thread m_acceptor;
+    std::vector<std::thread> m_connections;
+    mutable std::mutex m_lock;
+    std::condition_variable m_stopping;
+    bool m_stop = false;
+    std::map<std::string, TestHttpServer::Answer> m_answers;
+    std::map<std::string, int> m_requests;
+};

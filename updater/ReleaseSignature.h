@@ -1,0 +1,40 @@
+// The check that ties a downloaded payload to its publisher and to the release that
+// names it.
+//
+// "verifymethod" 1 is the only method: "verifycode" holds, as hexadecimal digits (most
+// significant byte first, either case, nothing else), an RSA signature (PKCS #1 v1.5,
+// SHA-256) by the publisher's key over the bytes of this statement, each line ending
+// in one line feed:
+//
+//     UpDate release signature 1
+//     targetfilename=<the release's "targetfilename", as written>
+//     mainversion=<the release's "mainversion", decimal>
+//     miniversion=<the release's "miniversion", decimal>
+//     action=<the release's "action", decimal>
+//     sha256=<SHA-256 of the payload, 64 lower-case hexadecimal digits>
+//
+// The publisher's public key is the file kPublisherKeyFile in the program folder: the
+// platform's public-key blob of an RSA signature key of at least 2048 bits.
+#pragma once
+
+#include "../framework/Platform.h"
+#include "ReleaseTypes.h"
+
+#include <string>
+#include <vector>
+
+constexpr int kVerifyMethodRsaSha256 = 1;
+constexpr const char* kPublisherKeyFile = "UpdateKey.pub";
+constexpr DWORD kMinimumKeyBits = 2048;
+
+// The SHA-256 of what the file handle reads from its current position to the end.
+bool DigestPayload(HANDLE payload, std::string& hexDigest);
+
+std::string MakeSignedStatement(const ReleaseEntry& release, const std::string& payloadHexDigest);
+
+// Any fault (no key, unknown method, malformed code, a wrong signature) is a refusal.
+// The payload is read from its start; its file position is left at the start again.
+bool VerifyPayload(const std::vector<BYTE>& publicKeyBlob, HANDLE payload, const ReleaseEntry& release);
+
+// The whole file, or false when it cannot be read or is larger than maxBytes.
+bool ReadSmallFile(const std::string& path, std::vector<BYTE>& contents, DWORD maxBytes);
