@@ -26,18 +26,18 @@ bool CopyContents(HANDLE from, HANDLE to) {
 }
 
 bool WriteTemporaryCopy(const PayloadFile& payload, const std::string& tempPath) {
-    ScopedFile temp(CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+    CFileHandle temp(CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                 nullptr));
-    return temp.IsOpen() && CopyContents(payload.Get(), temp.Get());
+    return temp.IsValid() && CopyContents(payload.Get(), temp.Get());
 }
 
 }  // namespace
 
 bool PayloadFile::Open(const std::string& path) {
     m_path = path;
-    m_file.Reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    m_file.Attach(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
-    return m_file.IsOpen();
+    return m_file.IsValid();
 }
 
 bool ReplaceProgramFile(const PayloadFile& payload, const std::string& programDir,

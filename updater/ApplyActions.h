@@ -1,7 +1,7 @@
 // Applying a verified release payload to the program folder.
 #pragma once
 
-#include "FileHandle.h"
+#include "../framework/Handle.h"
 #include "ReleaseTypes.h"
 
 #include <string>
@@ -24,7 +24,7 @@ public:
 
 private:
     std::string m_path;
-    ScopedFile m_file;
+    CFileHandle m_file;
 };
 
 // The copy and open actions of the release, in that order. A failed step fails the

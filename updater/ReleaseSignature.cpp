@@ -1,7 +1,7 @@
 #include "ReleaseSignature.h"
 
 #include "CryptoHandles.h"
-#include "FileHandle.h"
+#include "../framework/Handle.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -126,9 +126,9 @@ bool VerifyPayload(const std::vector<BYTE>& publicKeyBlob, HANDLE payload, const
 }
 
 bool ReadSmallFile(const std::string& path, std::vector<BYTE>& contents, DWORD maxBytes) {
-    ScopedFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    CFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen())
+    if (!file.IsValid())
         return false;
     DWORD size = GetFileSize(file.Get(), nullptr);
     if (size == INVALID_FILE_SIZE || size > maxBytes)

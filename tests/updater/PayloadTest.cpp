@@ -97,9 +97,9 @@ TEST_F(PayloadTest, CopyReplacesTheTargetWhole) {
 
 TEST_F(PayloadTest, CopyOverAFileInUseFailsAndKeepsIt) {
     m_folder.Write("Tessarine.exe", "old program");
-    ScopedFile inUse(CreateFileA(m_folder.File("Tessarine.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    CFileHandle inUse(CreateFileA(m_folder.File("Tessarine.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(inUse.IsOpen());
+    ASSERT_TRUE(inUse.IsValid());
     PayloadFile payload;
     ASSERT_TRUE(payload.Open(m_folder.File("payload.bin")));
     EXPECT_EQ(ApplyPayloadActions(m_release, payload, m_folder.Path()), kApplyFailed);
@@ -135,8 +135,8 @@ TEST_F(PayloadTest, ResultOfEachActionCombination) {
 TEST_F(PayloadTest, PayloadCannotBeRewrittenWhileHeld) {
     PayloadFile payload;
     ASSERT_TRUE(payload.Open(m_folder.File("payload.bin")));
-    ScopedFile writer(CreateFileA(m_folder.File("payload.bin").c_str(), GENERIC_WRITE,
+    CFileHandle writer(CreateFileA(m_folder.File("payload.bin").c_str(), GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                   nullptr));
-    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_FALSE(writer.IsValid());
 }

@@ -1,7 +1,7 @@
 #include "ReleaseSigner.h"
 
 #include "../CryptoHandles.h"
-#include "../FileHandle.h"
+#include "../../framework/Handle.h"
 
 #include <algorithm>
 
@@ -42,10 +42,10 @@ bool GenerateKeyPair(DWORD bits, std::vector<BYTE>& privateBlob, std::vector<BYT
 
 bool SignPayload(const std::vector<BYTE>& privateBlob, const std::string& payloadPath, const ReleaseEntry& release,
                  std::string& verifyCode) {
-    ScopedFile payload(CreateFileA(payloadPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    CFileHandle payload(CreateFileA(payloadPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     std::string digest;
-    if (!payload.IsOpen() || !DigestPayload(payload.Get(), digest))
+    if (!payload.IsValid() || !DigestPayload(payload.Get(), digest))
         return false;
     std::string statement = MakeSignedStatement(release, digest);
 

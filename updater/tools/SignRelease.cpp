@@ -7,7 +7,7 @@
 //       prints the "verifymethod" and "verifycode" lines of the release section.
 #include "ReleaseSigner.h"
 
-#include "../FileHandle.h"
+#include "../../framework/Handle.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +19,9 @@ constexpr DWORD kKeyBits = 2048;
 constexpr DWORD kMaxKeyFileBytes = 16 * 1024;
 
 bool WriteWholeFile(const char* path, const std::vector<BYTE>& contents) {
-    ScopedFile file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CFileHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
-    return file.IsOpen() &&
+    return file.IsValid() &&
            WriteFile(file.Get(), contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&
            written == contents.size();
 }
