@@ -11,16 +11,6 @@ namespace {
 constexpr DWORD kSha256Bytes = 32;
 constexpr DWORD kReadChunk = 64 * 1024;
 
-std::string ToHex(const BYTE* data, DWORD size) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (DWORD i = 0; i < size; ++i) {
-        hex += kDigits[data[i] >> 4];
-        hex += kDigits[data[i] & 0x0F];
-    }
-    return hex;
-}
-
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -83,6 +73,16 @@ DWORD KeyBytes(const std::vector<BYTE>& blob) {
 }
 
 }  // namespace
+
+std::string ToHex(const BYTE* data, DWORD size) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (DWORD i = 0; i < size; ++i) {
+        hex += kDigits[data[i] >> 4];
+        hex += kDigits[data[i] & 0x0F];
+    }
+    return hex;
+}
 
 bool DigestPayload(HANDLE payload, std::string& hexDigest) {
     CryptContext context;

@@ -27,6 +27,9 @@ constexpr int kVerifyMethodRsaSha256 = 1;
 constexpr const char* kPublisherKeyFile = "UpdateKey.pub";
 constexpr DWORD kMinimumKeyBits = 2048;
 
+// Lower-case hexadecimal digits of the bytes, first byte first.
+std::string ToHex(const BYTE* data, DWORD size);
+
 // The SHA-256 of what the file handle reads from its current position to the end.
 bool DigestPayload(HANDLE payload, std::string& hexDigest);
 

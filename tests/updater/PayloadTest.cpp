@@ -42,10 +42,10 @@ std::vector<BYTE> PayloadTest::s_private, PayloadTest::s_public, PayloadTest::s_
 
 TEST_F(PayloadTest, SignedPayloadVerifies) {
     EXPECT_TRUE(Verify(m_release));
-    ReleaseEntry lowerCase = m_release;
-    for (char& c : lowerCase.verifyCode)
-        c = static_cast<char>(tolower(c));
-    EXPECT_TRUE(Verify(lowerCase));
+    ReleaseEntry upperCase = m_release;
+    for (char& c : upperCase.verifyCode)
+        c = static_cast<char>(toupper(c));
+    EXPECT_TRUE(Verify(upperCase));
 }
 
 TEST_F(PayloadTest, SignatureCoversNameVersionsAndAction) {

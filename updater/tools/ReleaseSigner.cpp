@@ -22,13 +22,7 @@ std::string SignatureToHex(std::vector<BYTE> signature) {
     // The platform gives signatures least significant byte first; the code is written
     // most significant first.
     std::reverse(signature.begin(), signature.end());
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (BYTE b : signature) {
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 0x0F];
-    }
-    return hex;
+    return ToHex(signature.data(), static_cast<DWORD>(signature.size()));
 }
 
 }  // namespace
