@@ -1,0 +1,20 @@
+// Resource ids of the updater UpDate.exe.
+#pragma once
+
+#define IDD_UPDATE_DIALOG 130
+
+#define IDC_DOWNLOAD_PROGRESS 1002
+#define IDC_STATUS_TEXT 1004
+#define IDC_PERCENT_TEXT 1005
+
+#define IDS_URL_INVALID 102
+#define IDS_FINISH 104
+#define IDS_STOP 105
+#define IDS_UPDATE_TITLE 600
+#define IDS_CHECKING 601
+#define IDS_DOWNLOADING 602
+#define IDS_UPDATING 603
+#define IDS_UPDATE_DONE 604
+#define IDS_UPDATE_FAILED 605
+#define IDS_DOWNLOAD_CAPTION 606
+#define IDS_AFTERINFO_CAPTION 607
