@@ -1,12 +1,11 @@
 // The download worker against a real HTTP server on 127.0.0.1.
 #include "../../updater/DownloadWorker.h"
 #include "../../updater/UpdaterMessages.h"
+#include "TestFolder.h"
 #include "TestHttpServer.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -74,13 +73,6 @@ private:
 
     HWND m_window = nullptr;
 };
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class DownloadTest : public ::testing::Test {
 protected:

@@ -45,12 +45,14 @@ void TestFolder::Write(const std::string& name, const std::string& contents) con
     std::ofstream(File(name), std::ios::binary) << contents;
 }
 
-std::string TestFolder::Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+std::string TestFolder::Read(const std::string& name) const { return ReadWholeFile(File(name)); }
 
 bool TestFolder::Exists(const std::string& name) const {
     return GetFileAttributesA(File(name).c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -3,6 +3,9 @@
 
 #include <string>
 
+// The whole file, or "" when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 class TestFolder {
 public:
     TestFolder();
