@@ -1,0 +1,600 @@
+#include "AclFile.h"
+
+#include "Utility.h"
+
+#include <mbstring.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+const char kRuleMemoryName[] = "OSTREVANE_MEMORY_ACL_FILE";
+
+namespace {
+
+const char kRuleFileName[] = "QYACL.cfg";
+const char kRuleTempName[] = "QYACL.tmp";
+
+const int kLockWaitSteps = 50;
+const DWORD kLockWaitStepMs = 100;
+
+struct ErrorText {
+    int code;
+    const char* text;
+};
+
+const ErrorText kErrorTexts[] = {
+    {ACL_OK, "Successfully!"},
+    {ACL_FILE_NOT_FOUND, "Can't find file"},
+    {ACL_ALREADY_EXISTS, "The file already exists."},
+    {ACL_FILE_LOCKED, "The file is locked."},
+    {ACL_CREATE_FAILED, "Fail to create file."},
+    {ACL_OPEN_FAILED, "Fail to open file."},
+    {ACL_BAD_SIGNATURE, "The file signature is unavailable."},
+    {ACL_READ_FAILED, "Fail to read file."},
+    {ACL_SAVE_FAILED, "Fail to save file."},
+    {ACL_ADD_FAILED, "Fail to add record."},
+    {ACL_STATUS_FAILED, "Fail to get file status."},
+    {ACL_READ_ONLY, "File is only read."},
+    {ACL_HEADER_SAVE_FAILED, "Fail to save file head."},
+    {ACL_RECORD_NOT_FOUND, "Can't find record."},
+    {ACL_BAD_PARAMETER, "Unavailable parameter."},
+    {ACL_BAD_VERSION, "The file version is unavailable."},
+};
+const char kUnknownError[] = "Unknown error.";
+
+DWORD ToAddress(const void* p) {
+    return static_cast<DWORD>(reinterpret_cast<uintptr_t>(p));
+}
+
+BYTE* FromAddress(DWORD address) {
+    return reinterpret_cast<BYTE*>(static_cast<uintptr_t>(address));
+}
+
+AclRecordLink* LinkAt(DWORD address) {
+    return reinterpret_cast<AclRecordLink*>(FromAddress(address));
+}
+
+bool IsChangeableList(int list) {
+    return list >= 0 && list < ACL_LIST_COUNT && list != ACL_LIST_FILTER1;
+}
+
+// A record's text field as a terminated copy: the field need not hold a terminator.
+std::string FieldText(const char* field, size_t size) {
+    return std::string(field, strnlen(field, size));
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    return a.size() == b.size() &&
+           _mbsicmp(reinterpret_cast<const unsigned char*>(a.c_str()),
+                    reinterpret_cast<const unsigned char*>(b.c_str())) == 0;
+}
+
+void ClearLockWords(AclFileHeader& header) {
+    header.writerFlag = 0;
+    header.readerCount = 0;
+}
+
+// Waits at most five seconds while the word is not 0; true when it became 0.
+bool WaitForZero(volatile WORD& word) {
+    for (int step = 0; word != 0 && step < kLockWaitSteps; ++step) Sleep(kLockWaitStepMs);
+    return word == 0;
+}
+
+template <class Record>
+Record& RecordAt(std::vector<BYTE>& image, DWORD offset) {
+    return *reinterpret_cast<Record*>(image.data() + offset);
+}
+
+struct DefaultSchedule {
+    BYTE days;
+    DWORD start;
+    DWORD end;
+};
+
+const BYTE kEveryDay = 0xFE;
+const BYTE kWeekdays = 0x7C;
+const BYTE kWeekend = 0x82;
+
+const DefaultSchedule kDefaultSchedules[] = {
+    {kEveryDay, 0, 0},         {kWeekdays, 32400, 64800}, {kWeekdays, 64800, 32400},
+    {kWeekend, 0, 0},          {kEveryDay, 3600, 28800},  {kEveryDay, 61200, 82800},
+    {kWeekdays, 43200, 46800},
+};
+
+const char kHomePage[] = "http://www.tessarine.com/";
+const char kWebHost[] = "http://www.tessarine.com/command/";
+
+void FillDefaultHeader(AclFileHeader& header) {
+    strcpy(header.signature, kAclSignature);
+    header.headerLength = kAclHeaderSize;
+    header.version = kAclFormatVersion;
+    header.filterByte75 = 1;
+    header.filterByte76 = 1;
+    header.logConnections = 1;
+    header.startWithWindows = 1;
+    header.soundAlert = 1;
+    header.windowAlert = 1;
+    header.welcome = 1;
+    header.filterByte82 = 1;
+    header.workMode = 1;
+    header.logSizeLimit = 5;
+    header.filterByte88 = 1;
+    header.filterByte89 = 2;
+    header.siteFiltering = 1;
+    header.defaultSiteAccess = ACCESS_PASS;
+    const BYTE filterBytes92[4] = {3, 2, 3, 2};
+    memcpy(header.filterBytes92, filterBytes92, sizeof filterBytes92);
+    strcpy(header.homePage, kHomePage);
+    snprintf(header.commandFile, sizeof header.commandFile, "%scommand_%s_%u_%u_%u.txt", kWebHost, "English",
+             3u, 0u, 0u);
+}
+
+int CheckFileSize(ULONGLONG size, int cause) {
+    if (cause != CFileException::none) return ACL_STATUS_FAILED;
+    if (size < kAclHeaderSize) return ACL_BAD_SIGNATURE;
+    // A file this large cannot be held with its growth room in one 32-bit view.
+    if (size > 0x7FFFFFFFull - kRuleMemoryGrowth) return ACL_NO_MEMORY;
+    return ACL_OK;
+}
+
+} // namespace
+
+int AclHeadSlot(int list) {
+    if (list == ACL_LIST_SCHEDULE) return 5;
+    if (list >= 1 && list <= 5) return list - 1;
+    return list;
+}
+
+size_t AclRecordSize(int list) {
+    switch (list) {
+    case ACL_LIST_APP: return sizeof(AppRuleRecord);
+    case ACL_LIST_SITE:
+    case ACL_LIST_FILTER8: return sizeof(BannedSiteRecord);
+    case ACL_LIST_FILTER9: return 68;
+    default: return list >= 0 && list < ACL_LIST_COUNT ? 20 : 0;
+    }
+}
+
+std::vector<BYTE> BuildDefaultRuleImage() {
+    std::vector<BYTE> image(kDefaultRuleFileSize, 0);
+    AclFileHeader& header = RecordAt<AclFileHeader>(image, 0);
+    FillDefaultHeader(header);
+
+    DWORD offset = kAclHeaderSize;
+    AclListHead& schedules = header.lists[AclHeadSlot(ACL_LIST_SCHEDULE)];
+    schedules.head = offset;
+    DWORD number = 1;
+    for (const DefaultSchedule& s : kDefaultSchedules) {
+        ScheduleRecord& record = RecordAt<ScheduleRecord>(image, offset);
+        offset += sizeof(ScheduleRecord);
+        record.next = number < 7 ? offset : 0;
+        record.number = number;
+        record.startSecond = s.start;
+        record.endSecond = s.end;
+        record.dayMask = s.days;
+        record.mark = number == 1 ? 1 : 0;
+        ++number;
+        ++schedules.count;
+    }
+
+    AclListHead& listOne = header.lists[AclHeadSlot(ACL_LIST_FILTER1)];
+    listOne = {offset, 1};
+    FilterOneRecord& one = RecordAt<FilterOneRecord>(image, offset);
+    one.number = 1;
+    one.flag = 1;
+    offset += sizeof(FilterOneRecord);
+
+    AclListHead& ranges = header.lists[AclHeadSlot(ACL_LIST_ADDRESS)];
+    ranges = {offset, 1};
+    AddressRangeRecord& range = RecordAt<AddressRangeRecord>(image, offset);
+    range.number = 1;
+    range.firstAddress = 0xC0A80000;
+    range.lastAddress = 0xC0A8FFFF;
+    return image;
+}
+
+CAclFile::CAclFile() = default;
+
+CAclFile::~CAclFile() {
+    SetDriverFiltering(0);
+    WaitForReaders();
+    CloseFile();
+    UnmapRuleMemory();
+}
+
+const char* CAclFile::GetErrorText(int code) {
+    for (const ErrorText& entry : kErrorTexts) {
+        if (entry.code == code) return entry.text;
+    }
+    return kUnknownError;
+}
+
+int CAclFile::Load(HMODULE module) {
+    return LoadFrom(GetModuleFolder(module));
+}
+
+int CAclFile::LoadFrom(const CString& folder) {
+    m_folder = folder;
+    if (!m_file.IsOpen()) {
+        const int opened = OpenOrCreate();
+        if (opened != ACL_OK) return opened;
+    }
+    if (!m_file.IsOpen()) return ACL_STATUS_FAILED;
+    const ULONGLONG size = m_file.GetLength();
+    const int sizeResult = CheckFileSize(size, m_file.GetLastCause());
+    const DWORD fileSize = static_cast<DWORD>(size);
+    // A failed load keeps no file open, so the option pages can still write to it.
+    if (sizeResult != ACL_OK || !CreateRuleMemory(kRuleMemoryName, fileSize + kRuleMemoryGrowth)) {
+        CloseFile();
+        return sizeResult != ACL_OK ? sizeResult : ACL_NO_MEMORY;
+    }
+    m_nextFree = m_view + fileSize;
+    m_end = m_view + m_capacity;
+
+    const int loaded = ReadIntoMemory(size);
+    CloseFile();
+    if (loaded != ACL_OK) {
+        // Nobody may work on a half-loaded memory; the file itself is left as it is.
+        UnmapRuleMemory();
+        return loaded;
+    }
+    if (!PublishRuleMemory(m_mapping)) return ACL_NO_ENTRY_POINT;
+    ResumeFilter();
+    return ACL_OK;
+}
+
+int CAclFile::ReadIntoMemory(ULONGLONG size) {
+    m_file.SeekToBegin();
+    ULONGLONG done = 0;
+    while (done < size) {
+        const UINT chunk = static_cast<UINT>(std::min<ULONGLONG>(size - done, 0x100000));
+        const UINT read = m_file.Read(m_view + done, chunk);
+        if (read == 0) return ACL_READ_FAILED;
+        done += read;
+    }
+
+    AclFileHeader& header = *reinterpret_cast<AclFileHeader*>(m_view);
+    if (FieldText(header.signature, sizeof header.signature) != kAclSignature) return ACL_BAD_SIGNATURE;
+    if (header.version != kAclFormatVersion || header.mustBeZero != 0) return ACL_BAD_VERSION;
+    // A saved file can carry the flags of a writer or readers that are long gone.
+    ClearLockWords(header);
+    return RelocateLists(static_cast<DWORD>(size));
+}
+
+int CAclFile::RelocateLists(DWORD size) {
+    AclFileHeader& header = *reinterpret_cast<AclFileHeader*>(m_view);
+    // One mark per record start over all lists: a chain that comes back to a record
+    // loops, and a record shared by two lists would tie their changes together.
+    std::vector<bool> used(size, false);
+    for (int list = 0; list < ACL_LIST_COUNT; ++list) {
+        const int result = RelocateList(header.lists[AclHeadSlot(list)].head, AclRecordSize(list), size, used);
+        if (result != ACL_OK) return result;
+    }
+    std::lock_guard<std::mutex> lock(m_memoryLock);
+    m_header = &header;
+    ++m_generation;
+    return ACL_OK;
+}
+
+int CAclFile::RelocateList(DWORD& head, size_t recordSize, DWORD size, std::vector<bool>& used) {
+    DWORD* link = &head;
+    while (*link != 0) {
+        const DWORD offset = *link;
+        if (offset < kAclHeaderSize || offset >= size || size - offset < recordSize || used[offset])
+            return ACL_READ_FAILED;
+        used[offset] = true;
+        *link = ToAddress(m_view + offset);
+        link = &LinkAt(*link)->next;
+    }
+    return ACL_OK;
+}
+
+int CAclFile::OpenOrCreate() {
+    const CString path = RulePath();
+    if (!CFile::Exists(path)) {
+        const int created = CreateDefault(path);
+        if (created != ACL_OK) return created;
+    }
+    if (!m_file.Open(path, CFile::modeRead | CFile::typeBinary | CFile::shareDenyWrite)) return ACL_OPEN_FAILED;
+    return ACL_OK;
+}
+
+int CAclFile::CreateDefault(const CString& path) {
+    const std::vector<BYTE> image = BuildDefaultRuleImage();
+    CFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary | CFile::shareExclusive))
+        return ACL_CREATE_FAILED;
+    if (!file.Write(image.data(), static_cast<UINT>(image.size())) || !file.Flush()) {
+        file.Abort();
+        CFile::Remove(path);
+        return ACL_CREATE_FAILED;
+    }
+    file.Close();
+    return ACL_OK;
+}
+
+int CAclFile::Save() {
+    if (!m_header) return ACL_SAVE_FAILED;
+    const CString tempPath = m_folder + kRuleTempName;
+    const int written = WriteFile(tempPath, *m_header);
+    if (written != ACL_OK) return written;
+    // One step from the old file to the new: whatever happens, one of them is there.
+    if (!MoveFileExA(tempPath, RulePath(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        CFile::Remove(tempPath);
+        return ACL_SAVE_FAILED;
+    }
+    return ACL_OK;
+}
+
+int CAclFile::WriteFile(const CString& path, const AclFileHeader& source) {
+    CFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary | CFile::shareExclusive))
+        return ACL_CREATE_FAILED;
+    AclFileHeader header = source;
+    // The lock words belong to the live memory, never to a stored file.
+    ClearLockWords(header);
+    for (AclListHead& list : header.lists) list.head = 0;
+
+    int result = file.Seek(kAclHeaderSize, CFile::begin) < 0 ? ACL_CREATE_FAILED : ACL_OK;
+    // Lists follow the header in the order of their numbers.
+    for (int list = 0; list < ACL_LIST_COUNT && result == ACL_OK; ++list) {
+        const int slot = AclHeadSlot(list);
+        result = WriteList(file, source.lists[slot].head, AclRecordSize(list), header.lists[slot].head);
+    }
+    if (result == ACL_OK &&
+        (file.Seek(0, CFile::begin) < 0 || !file.Write(&header, sizeof header) || !file.Flush()))
+        result = ACL_CREATE_FAILED;
+    if (result != ACL_OK) {
+        file.Abort();
+        CFile::Remove(path);
+        return result;
+    }
+    file.Close();
+    return ACL_OK;
+}
+
+int CAclFile::WriteList(CFile& file, DWORD first, size_t recordSize, DWORD& headField) {
+    if (first == 0) return ACL_OK;
+    const ULONGLONG start = file.GetPosition();
+    headField = static_cast<DWORD>(start);
+    DWORD position = static_cast<DWORD>(start);
+    for (DWORD address = first; address != 0; address = LinkAt(address)->next) {
+        const AclRecordLink* record = LinkAt(address);
+        position += static_cast<DWORD>(recordSize);
+        const DWORD next = record->next != 0 ? position : 0;
+        if (!file.Write(&next, sizeof next) ||
+            !file.Write(FromAddress(address) + sizeof next, static_cast<UINT>(recordSize - sizeof next)))
+            return ACL_SAVE_FAILED;
+    }
+    return ACL_OK;
+}
+
+bool CAclFile::CreateRuleMemory(const char* name, DWORD size) {
+    PauseFilter();
+    WaitForReaders();
+    UnmapRuleMemory();
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, GetOpenSecurityAttributes(), PAGE_READWRITE, 0,
+                                        size, name);
+    if (!mapping) return false;
+    // Another holder may keep an older, smaller memory of the same name alive: then the
+    // view of the full size cannot be mapped, or the region shows the shortfall.
+    void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, size);
+    MEMORY_BASIC_INFORMATION info = {};
+    if (view && (VirtualQuery(view, &info, sizeof info) != sizeof info || info.RegionSize < size)) {
+        UnmapViewOfFile(view);
+        view = nullptr;
+    }
+    if (!view) {
+        CloseHandle(mapping);
+        return false;
+    }
+    memset(view, 0, size);
+    std::lock_guard<std::mutex> lock(m_memoryLock);
+    m_mapping = mapping;
+    m_view = static_cast<BYTE*>(view);
+    m_capacity = size;
+    return true;
+}
+
+void CAclFile::UnmapRuleMemory() {
+    std::lock_guard<std::mutex> lock(m_memoryLock);
+    if (m_mapping && m_view) {
+        UnmapViewOfFile(m_view);
+        CloseHandle(m_mapping);
+    }
+    m_view = nullptr;
+    m_mapping = nullptr;
+    m_header = nullptr;
+    m_nextFree = nullptr;
+    m_end = nullptr;
+    m_capacity = 0;
+}
+
+void CAclFile::CloseFile() {
+    if (m_file.IsOpen()) m_file.Close();
+}
+
+int CAclFile::AddRecord(const void* record, int list) {
+    if (!record) return ACL_BAD_PARAMETER;
+    if ((list == ACL_LIST_APP || list == ACL_LIST_SITE) && FindByName(record, list) >= 0) return ACL_ALREADY_EXISTS;
+    if (!IsChangeableList(list)) return ACL_BAD_PARAMETER;
+    BYTE* copy = AllocRecord(record, AclRecordSize(list));
+    if (!copy) return ACL_NO_COPY;
+    return LinkRecord(copy, m_header->lists[AclHeadSlot(list)]);
+}
+
+BYTE* CAclFile::AllocRecord(const void* record, size_t size) {
+    if (!BeginWrite()) return nullptr;
+    if (m_nextFree + size > m_end) {
+        // Load replaces the memory: every record address taken before is void now.
+        if (Save() != ACL_OK || LoadFrom(m_folder) != ACL_OK) {
+            EndWrite();
+            return nullptr;
+        }
+    }
+    BYTE* copy = m_nextFree;
+    memcpy(copy, record, size);
+    m_nextFree += size;
+    EndWrite();
+    return copy;
+}
+
+int CAclFile::LinkRecord(BYTE* record, AclListHead& list) {
+    if (!record) return ACL_NO_COPY;
+    std::lock_guard<std::mutex> lock(m_memoryLock);
+    if (!BeginWrite()) return ACL_NO_WRITER;
+    AclRecordLink* added = reinterpret_cast<AclRecordLink*>(record);
+    added->next = 0;
+    if (list.head == 0) {
+        added->number = 1;
+        list.head = ToAddress(record);
+    } else {
+        AclRecordLink* last = LinkAt(list.head);
+        while (last->next != 0) last = LinkAt(last->next);
+        added->number = last->number + 1;
+        last->next = ToAddress(record);
+    }
+    ++list.count;
+    EndWrite();
+    return ACL_OK;
+}
+
+int CAclFile::DeleteRecord(DWORD number, int list) {
+    if (!IsChangeableList(list)) return ACL_BAD_PARAMETER;
+    if (!m_header) return ACL_NO_WRITER;
+    return UnlinkRecord(m_header->lists[AclHeadSlot(list)], number);
+}
+
+int CAclFile::UnlinkRecord(AclListHead& list, DWORD number) {
+    std::lock_guard<std::mutex> lock(m_memoryLock);
+    if (!BeginWrite()) return ACL_NO_WRITER;
+    for (DWORD* link = &list.head; *link != 0; link = &LinkAt(*link)->next) {
+        AclRecordLink* record = LinkAt(*link);
+        if (record->number == number) {
+            *link = record->next;
+            --list.count;
+            EndWrite();
+            return ACL_OK;
+        }
+    }
+    EndWrite();
+    return ACL_RECORD_NOT_FOUND;
+}
+
+BYTE* CAclFile::FindRecord(DWORD number, int list) const {
+    if (!m_header || list < 0 || list >= ACL_LIST_COUNT) return nullptr;
+    const DWORD first = m_header->lists[AclHeadSlot(list)].head;
+    if (list == ACL_LIST_FILTER1) return FromAddress(first);
+    return FindInList(first, number);
+}
+
+BYTE* CAclFile::FindInList(DWORD first, DWORD number) const {
+    for (DWORD address = first; address != 0; address = LinkAt(address)->next) {
+        if (LinkAt(address)->number == number) return FromAddress(address);
+    }
+    return nullptr;
+}
+
+int CAclFile::FindByName(const void* record, int list) const {
+    if (!record || !m_header || (list != ACL_LIST_APP && list != ACL_LIST_SITE)) return -1;
+    const size_t textSize = list == ACL_LIST_APP ? kAppPathSize : kSiteTextSize;
+    const size_t textOffset = sizeof(AclRecordLink);
+    const std::string key = FieldText(static_cast<const char*>(record) + textOffset, textSize);
+    int index = 0;
+    for (DWORD address = m_header->lists[AclHeadSlot(list)].head; address != 0;
+         address = LinkAt(address)->next, ++index) {
+        const std::string text = FieldText(reinterpret_cast<const char*>(FromAddress(address) + textOffset), textSize);
+        if (list == ACL_LIST_APP ? SamePath(text, key) : text == key) return index;
+    }
+    return -1;
+}
+
+int CAclFile::WriteHeaderBytes(size_t offset, const void* source, size_t length) {
+    if (m_folder.IsEmpty() || m_file.IsOpen() || !source || offset + length > kAclHeaderSize) return 0;
+    const CString path = RulePath();
+    if (!CFile::Exists(path)) return 0;
+    CFile file;
+    if (!file.Open(path, CFile::modeWrite | CFile::typeBinary | CFile::shareExclusive)) return 0;
+    const bool written = file.Seek(static_cast<LONGLONG>(offset), CFile::begin) >= 0 &&
+                         file.Write(source, static_cast<UINT>(length));
+    file.Close();
+    return written ? 1 : 0;
+}
+
+int CAclFile::BeginWrite() {
+    if (!m_header) return 0;
+    // Only this store writes; a flag still set after five seconds is held by nobody.
+    WaitForZero(m_header->writerFlag);
+    m_header->writerFlag = 1;
+    WaitForZero(m_header->readerCount);
+    m_header->readerCount = 0;
+    return 1;
+}
+
+void CAclFile::EndWrite() {
+    if (m_header) m_header->writerFlag = 0;
+}
+
+void CAclFile::WaitForReaders() {
+    if (!m_header) return;
+    m_header->writerFlag = 1;
+    WaitForZero(m_header->readerCount);
+    m_header->readerCount = 0;
+    m_header->writerFlag = 0;
+}
+
+void CAclFile::CallFilter(DWORD code, QyIoBlock& block) const {
+    m_qyIoControl(code, &block);
+}
+
+int CAclFile::PauseFilter() {
+    if (!m_qyIoControl) return 0;
+    QyIoBlock block{};
+    block.byte0 = 1;
+    CallFilter(QYIO_PAUSE_FILTER, block);
+    SetDriverFiltering(0);
+    return 1;
+}
+
+int CAclFile::ResumeFilter() {
+    if (!m_qyIoControl) return 0;
+    QyIoBlock block{};
+    CallFilter(QYIO_PAUSE_FILTER, block);
+    SetDriverFiltering(1);
+    return 1;
+}
+
+int CAclFile::PublishRuleMemory(HANDLE mapping) {
+    if (!m_qyIoControl) return 0;
+    QyIoBlock block{};
+    block.arg1 = ToAddress(mapping);
+    block.arg2 = ToAddress(m_header);
+    block.arg3 = m_capacity;
+    CallFilter(QYIO_PUBLISH_RULES, block);
+    return 1;
+}
+
+bool CAclFile::CopyBannedSites(std::vector<BannedSiteName>& sites, DWORD& generation) const {
+    std::lock_guard<std::mutex> lock(m_memoryLock);
+    sites.clear();
+    if (!m_header) return false;
+    generation = m_generation;
+    for (DWORD address = m_header->lists[AclHeadSlot(ACL_LIST_SITE)].head; address != 0;
+         address = LinkAt(address)->next) {
+        const BannedSiteRecord* record = reinterpret_cast<const BannedSiteRecord*>(FromAddress(address));
+        BannedSiteName name{};
+        name.record = address;
+        memcpy(name.text, record->text, kSiteTextSize);
+        name.text[kSiteTextSize] = '\0';
+        sites.push_back(name);
+    }
+    return true;
+}
+
+void CAclFile::StoreResolvedAddress(DWORD generation, DWORD record, DWORD address) {
+    std::lock_guard<std::mutex> lock(m_memoryLock);
+    if (!m_header || generation != m_generation) return;
+    reinterpret_cast<BannedSiteRecord*>(FromAddress(record))->address = address;
+}
