@@ -8,7 +8,7 @@
 //   VANTOK_STANDIN_SESSION  "absent": code 4 reports the memory but does not create it;
 //                           "none": code 4 reports 0 (default: create it)
 //   VANTOK_STANDIN_FAIL     codes, separated by commas, that return 1 untouched
-#include "../framework/Platform.h"
+#include "../engine/FilterLink.h"
 #include "StandinRecord.h"
 
 #include <cstdlib>
@@ -22,16 +22,6 @@ const DWORD kDefaultSlotCount = 1024;
 const int kUnknownCode = -1;
 const int kFailedOnRequest = 1;
 
-enum : DWORD {
-    kSetWorkMode = 0,
-    kPauseFilter = 1,
-    kPublishRules = 3,
-    kSessionReady = 4,
-    kSessionCount = 5,
-    kRegisterProcess = 6,
-    kSetRuleMapping = 8,
-};
-
 // What the library holds for the life of the process that loaded it.
 struct LibraryState {
     HANDLE callLogMapping = nullptr;
@@ -39,15 +29,6 @@ struct LibraryState {
     HANDLE sessionMemory = nullptr;
 };
 LibraryState g_state;
-
-struct Block {
-    BYTE byte0;
-    BYTE reserved[3];
-    DWORD arg1;
-    DWORD arg2;
-    DWORD arg3;
-};
-static_assert(sizeof(Block) == 16, "QyIoControl takes a 16-byte block");
 
 // Empty when the variable is not set.
 void ReadSetting(const char* name, char* text, DWORD size)
@@ -135,7 +116,7 @@ bool HandleMapsView(HANDLE mapping)
 }
 
 // The rule memory's signature text lies at offset 16 of the view the program names.
-void CopyRuleSignature(const Block& block, VantokCallEntry& entry)
+void CopyRuleSignature(const QyIoBlock& block, VantokCallEntry& entry)
 {
     const char* view = reinterpret_cast<const char*>(static_cast<uintptr_t>(block.arg2));
     const size_t signatureOffset = 16;
@@ -144,27 +125,27 @@ void CopyRuleSignature(const Block& block, VantokCallEntry& entry)
         CopyBoundedText(entry.text, signatureSize + 1, view + signatureOffset);
 }
 
-int Answer(DWORD code, Block& block, VantokCallEntry& entry)
+int Answer(DWORD code, QyIoBlock& block, VantokCallEntry& entry)
 {
     switch (code) {
-    case kSetWorkMode:
-    case kPauseFilter:
+    case QYIO_SET_WORK_MODE:
+    case QYIO_PAUSE_FILTER:
         return 0;
-    case kPublishRules:
+    case QYIO_PUBLISH_RULES:
         entry.value = block.arg3;
         CopyRuleSignature(block, entry);
         return 0;
-    case kSessionReady:
+    case QYIO_SESSION_READY:
         block.arg1 = EnsureSessionMemory();
         return 0;
-    case kSessionCount:
+    case QYIO_SESSION_COUNT:
         block.arg1 = ReportedSlotCount();
         return 0;
-    case kRegisterProcess:
+    case QYIO_REGISTER_PROCESS:
         CopyBoundedText(entry.text, sizeof(entry.text),
                         reinterpret_cast<const char*>(static_cast<uintptr_t>(block.arg2)));
         return 0;
-    case kSetRuleMapping:
+    case QYIO_SET_RULE_MAPPING:
         entry.value = HandleMapsView(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(block.arg1)));
         return 0;
     default:
@@ -217,7 +198,7 @@ extern "C" int WINAPI QyIoControl(DWORD code, void* block)
         entry.result = kFailedOnRequest;
         memcpy(entry.block, block, sizeof(entry.block));
     } else {
-        Block& io = *static_cast<Block*>(block);
+        QyIoBlock& io = *static_cast<QyIoBlock*>(block);
         entry.result = Answer(code, io, entry);
         memcpy(entry.block, &io, sizeof(entry.block));
     }

@@ -1,6 +1,7 @@
 // The stand-in Winsock catalog and driver service that install-standins.sh writes
 // into the prefix (through StandinSetup.exe).
 #include "../../framework/Platform.h"
+#include "TestPrograms.h"
 
 #include <gtest/gtest.h>
 
@@ -54,30 +55,6 @@ WSAPROTOCOL_INFOW InfoOf(const std::vector<BYTE>& item)
     return info;
 }
 
-std::string ProgramFolder()
-{
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
-DWORD RunSetup()
-{
-    std::string command = "\"" + ProgramFolder() + "StandinSetup.exe\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return GetLastError();
-    WaitForSingleObject(process.hProcess, 30000);
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
-}
-
 TEST(CatalogStandin, HoldsBaseLayeredAndChainEntries)
 {
     struct Expected { const char* entry; DWORD id; int family; int chainLength; int socketType; };
@@ -115,11 +92,11 @@ TEST(CatalogStandin, SetupAgainKeepsAChangedCatalog)
     memcpy(changed.data(), patched, sizeof(patched));
     ASSERT_TRUE(WriteItem("000000000001", changed));
 
-    const DWORD exitCode = RunSetup();
+    const int exitCode = RunFromProgramFolder("StandinSetup.exe", "");
     const std::vector<BYTE> after = ReadItem("000000000001");
     WriteItem("000000000001", original);
 
-    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(after, changed);
 }
 

@@ -1,12 +1,12 @@
 // ScenarioPlayer.exe against memories that this test makes and serves as the program.
 #include "FilterSide.h"
 #include "ProgramSide.h"
+#include "TestPrograms.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace {
@@ -14,14 +14,6 @@ namespace {
 using namespace standin;
 
 const DWORD kProgramView = 0x30000000;
-
-std::string ProgramFolder()
-{
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
 
 // The player's exit code for the scenario text, or -1 when it cannot run.
 int Play(const std::string& scenario)
@@ -35,19 +27,7 @@ int Play(const std::string& scenario)
     fwrite(scenario.data(), 1, scenario.size(), out);
     fclose(out);
 
-    std::string command = "\"" + ProgramFolder() + "ScenarioPlayer.exe\" \"" + file + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    int code = -1;
-    if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        DWORD exitCode = DWORD(-1);
-        if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
-            GetExitCodeProcess(process.hProcess, &exitCode);
-        code = int(exitCode);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
+    const int code = RunFromProgramFolder("ScenarioPlayer.exe", "\"" + std::string(file) + "\"");
     DeleteFileA(file);
     return code;
 }

@@ -3,6 +3,7 @@
 #include "../../framework/Platform.h"
 #include "../../engine/FilterLink.h"
 #include "FilterSide.h"
+#include "TestPrograms.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,6 @@
 #include <string>
 
 namespace {
-
-std::string ProgramFolder()
-{
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
 
 bool SessionMemoryExists()
 {
