@@ -23,12 +23,7 @@ class FilterSideTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(session.Create());
-        ASSERT_TRUE(popup.Create());
-        for (int i = 0; i < kSessionSlotCount; ++i)
-            memset(const_cast<SessionSlot*>(session.Slot(i)), 0, sizeof(SessionSlot));
-        for (int i = 0; i < kPopupSlotCount; ++i)
-            memset(const_cast<PopupSlot*>(popup.Slot(i)), 0, sizeof(PopupSlot));
+        ASSERT_TRUE(CreateEmptyMemories(&session, &popup));
     }
 
     SessionMemory session;

@@ -1,6 +1,17 @@
 #include "ProgramSide.h"
 
+#include <cstring>
+
 using namespace standin;
+
+bool CreateEmptyMemories(SessionMemory* session, PopupMemory* popup)
+{
+    if (!session->Create() || !popup->Create())
+        return false;
+    memset(const_cast<SessionSlot*>(session->Slot(0)), 0, kSessionMemorySize);
+    memset(popup->Header(), 0, kPopupMemorySize);
+    return true;
+}
 
 ProgramSide::ProgramSide(SessionMemory* session, PopupMemory* popup, BYTE result, DWORD popupAnswer)
     : session_(session), popup_(popup), result_(result), popupAnswer_(popupAnswer), thread_([this] { Run(); })

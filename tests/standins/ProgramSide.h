@@ -8,6 +8,10 @@
 #include <atomic>
 #include <thread>
 
+// Creates both memories as the program and its filter library would, all zero:
+// nothing is left from an earlier test of the prefix.
+bool CreateEmptyMemories(standin::SessionMemory* session, standin::PopupMemory* popup);
+
 class ProgramSide {
 public:
     // Either memory may be null.

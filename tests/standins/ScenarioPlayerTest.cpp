@@ -36,10 +36,7 @@ class ScenarioPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(session.Create());
-        ASSERT_TRUE(popup.Create());
-        memset(const_cast<SessionSlot*>(session.Slot(0)), 0, kSessionMemorySize);
-        memset(popup.Header(), 0, kPopupMemorySize);
+        ASSERT_TRUE(CreateEmptyMemories(&session, &popup));
         ASSERT_TRUE(rules.Create(kRuleMemoryName, 4096));
         RuleHeader* header = reinterpret_cast<RuleHeader*>(rules.Data());
         AppRule* rule = reinterpret_cast<AppRule*>(rules.Data() + sizeof(RuleHeader));
