@@ -1,0 +1,114 @@
+#include "StoreTestSupport.h"
+
+#include "../../engine/AclFile.h"
+#include "../../engine/XLogFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+std::vector<BYTE> Record(BYTE fill) {
+    return std::vector<BYTE>(kLogRecordSize, fill);
+}
+
+LogFileHeader ReadHeader(const std::string& path) {
+    LogFileHeader header = {};
+    const std::vector<BYTE> file = ReadWholeFile(path);
+    if (file.size() >= sizeof header) memcpy(&header, file.data(), sizeof header);
+    return header;
+}
+
+void WriteLog(const std::string& path, DWORD count, DWORD endOffset, size_t length) {
+    std::vector<BYTE> file(length, 0);
+    LogFileHeader header = {};
+    strcpy(header.signature, "OSTREVANE");
+    header.recordCount = count;
+    header.endOffset = endOffset;
+    memcpy(file.data(), &header, sizeof header);
+    WriteWholeFile(path, file);
+}
+
+class LogFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { log.SetFilePath(Path().c_str()); }
+    std::string Path() const { return folder.File("QyAppLog.dat"); }
+    CTestFolder folder;
+    CLogFile log;
+};
+
+TEST_F(LogFileTest, TheFirstAppendCreatesTheFile) {
+    ASSERT_EQ(log.Append(Record(1).data(), 5), 0);
+    log.Close();
+    const LogFileHeader header = ReadHeader(Path());
+    EXPECT_STREQ(header.signature, "OSTREVANE");
+    EXPECT_EQ(header.recordCount, 1u);
+    EXPECT_EQ(header.endOffset, 724u);
+    EXPECT_EQ(ReadWholeFile(Path()).size(), 724u);
+}
+
+TEST_F(LogFileTest, WrapsOnlyPastTheExactLimit) {
+    struct Case { DWORD limit; DWORD end; DWORD writtenAt; };
+    const Case cases[] = {
+        {0, 536, 536}, {0, 537, 40}, {1, 1048576 + 536, 1048576 + 536}, {1, 1048576 + 537, 40},
+    };
+    for (const Case& c : cases) {
+        WriteLog(Path(), 10, c.end, c.end);
+        CLogFile wrapping;
+        wrapping.SetFilePath(Path().c_str());
+        ASSERT_EQ(wrapping.Append(Record(0x5A).data(), c.limit), 0) << c.end;
+        wrapping.Close();
+        const std::vector<BYTE> file = ReadWholeFile(Path());
+        const LogFileHeader header = ReadHeader(Path());
+        EXPECT_EQ(header.endOffset, c.writtenAt + kLogRecordSize) << c.end;
+        EXPECT_EQ(header.recordCount, 11u) << "the count goes on after a wrap";
+        ASSERT_GE(file.size(), c.writtenAt + kLogRecordSize);
+        EXPECT_EQ(file[c.writtenAt], 0x5A) << c.end;
+        EXPECT_EQ(file[c.writtenAt + kLogRecordSize - 1], 0x5A) << c.end;
+    }
+}
+
+TEST_F(LogFileTest, ReadAllCountsWholeRecordsInFileOrder) {
+    WriteLog(Path(), 3, 40 + 3 * kLogRecordSize, 40 + 3 * kLogRecordSize + 100);
+    std::vector<BYTE> file = ReadWholeFile(Path());
+    for (int i = 0; i < 3; ++i) file[40 + i * kLogRecordSize] = static_cast<BYTE>(i + 1);
+    WriteWholeFile(Path(), file);
+    int count = 0;
+    ASSERT_EQ(log.ReadAll(count), 1);
+    ASSERT_EQ(count, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(log.GetRecords()[i * kLogRecordSize], i + 1);
+}
+
+TEST_F(LogFileTest, AHeaderOnlyFileHasNoRecords) {
+    WriteLog(Path(), 0, 40, 40);
+    int count = 5;
+    EXPECT_EQ(log.ReadAll(count), 0);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(LogFileTest, AWrongSignatureFailsEveryAppendButNotReading) {
+    WriteWholeFile(Path(), std::vector<BYTE>(40 + kLogRecordSize, 0));
+    EXPECT_EQ(log.Append(Record(1).data(), 5), ACL_BAD_SIGNATURE);
+    EXPECT_EQ(log.Append(Record(1).data(), 5), ACL_BAD_SIGNATURE);
+    int count = 0;
+    EXPECT_EQ(log.ReadAll(count), 1);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(LogFileTest, AnEndOffsetInsideTheHeaderNeverOverwritesIt) {
+    WriteLog(Path(), 4, 0, 40);
+    ASSERT_EQ(log.Append(Record(0x77).data(), 5), 0);
+    log.Close();
+    const LogFileHeader header = ReadHeader(Path());
+    EXPECT_STREQ(header.signature, "OSTREVANE");
+    EXPECT_EQ(header.endOffset, 724u);
+    EXPECT_EQ(header.recordCount, 5u);
+}
+
+TEST_F(LogFileTest, AFileThatCannotBeMadeReportsCreateFailure) {
+    log.SetFilePath(folder.File("missing\\QyAppLog.dat").c_str());
+    EXPECT_EQ(log.Append(Record(1).data(), 5), ACL_CREATE_FAILED);
+}
+
+} // namespace
