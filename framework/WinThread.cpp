@@ -1,0 +1,123 @@
+#include "WinThread.h"
+
+#include "MessageBox.h"
+#include "Wnd.h"
+
+#include <new>
+#include <process.h>
+
+namespace {
+thread_local CWinThread* t_thread = nullptr;
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CWinThread, CObject)
+
+CWinThread* AfxGetThread() { return t_thread; }
+
+void AfxSetThread(CWinThread* thread) { t_thread = thread; }
+
+CWinThread::~CWinThread() {
+    if (m_hThread) ::CloseHandle(m_hThread);
+    if (t_thread == this) t_thread = nullptr;
+}
+
+BOOL CWinThread::CreateThread(DWORD flags, UINT stackSize, LPSECURITY_ATTRIBUTES security) {
+    if (m_hThread) return FALSE;
+    unsigned id = 0;
+    // Suspended until the handle and id are stored, so the thread never sees them unset.
+    const uintptr_t thread = _beginthreadex(security, stackSize, ThreadEntry, this, CREATE_SUSPENDED, &id);
+    if (!thread) return FALSE;
+    m_hThread = reinterpret_cast<HANDLE>(thread);
+    m_nThreadID = id;
+    if (!(flags & CREATE_SUSPENDED)) ::ResumeThread(m_hThread);
+    return TRUE;
+}
+
+unsigned __stdcall CWinThread::ThreadEntry(void* thread) {
+    CWinThread* self = static_cast<CWinThread*>(thread);
+    t_thread = self;
+    UINT code = 0;
+    try {
+        code = self->RunThread();
+    } catch (const std::bad_alloc&) {
+        AfxOutOfMemoryMessage();
+    } catch (...) {
+        // A thread entry ends quietly rather than take the process down.
+    }
+    AfxDeleteTempObjects();
+    t_thread = nullptr;
+    self->Delete();
+    return code;
+}
+
+UINT CWinThread::RunThread() {
+    if (m_pfnThreadProc) return m_pfnThreadProc(m_pThreadParams);
+    if (!InitInstance()) return static_cast<UINT>(ExitInstance());
+    return static_cast<UINT>(Run());
+}
+
+BOOL CWinThread::InitInstance() { return FALSE; }
+
+int CWinThread::Run() {
+    for (;;) {
+        if (!::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
+            for (LONG count = 0; OnIdle(count); ++count) {
+                if (::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) break;
+            }
+        }
+        const BOOL got = ::GetMessageA(&m_msgCur, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;
+        if (!PreTranslateMessage(&m_msgCur)) {
+            ::TranslateMessage(&m_msgCur);
+            ::DispatchMessageA(&m_msgCur);
+        }
+    }
+    return ExitInstance();
+}
+
+int CWinThread::ExitInstance() { return m_msgCur.message == WM_QUIT ? static_cast<int>(m_msgCur.wParam) : 0; }
+
+BOOL CWinThread::PreTranslateMessage(MSG* msg) { return AfxPreTranslateMessage(msg); }
+
+BOOL CWinThread::OnIdle(LONG) {
+    AfxDeleteTempObjects();
+    return FALSE;
+}
+
+BOOL CWinThread::OnCmdMsg(UINT, int) { return FALSE; }
+
+void CWinThread::Delete() {
+    if (m_bAutoDelete) delete this;
+}
+
+namespace {
+
+CWinThread* Start(CWinThread* thread, int priority, UINT stackSize, DWORD flags, LPSECURITY_ATTRIBUTES security) {
+    if (!thread->CreateThread(flags | CREATE_SUSPENDED, stackSize, security)) {
+        delete thread;
+        return nullptr;
+    }
+    thread->SetThreadPriority(priority);
+    if (!(flags & CREATE_SUSPENDED)) thread->ResumeThread();
+    return thread;
+}
+
+}  // namespace
+
+CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority, UINT stackSize, DWORD flags,
+                           LPSECURITY_ATTRIBUTES security) {
+    CWinThread* thread = new (std::nothrow) CWinThread(proc, param);
+    if (!thread || !proc) {
+        delete thread;
+        return nullptr;
+    }
+    return Start(thread, priority, stackSize, flags, security);
+}
+
+CWinThread* AfxBeginThread(const CRuntimeClass* threadClass, int priority, UINT stackSize, DWORD flags,
+                           LPSECURITY_ATTRIBUTES security) {
+    if (!threadClass || !threadClass->IsDerivedFrom(RUNTIME_CLASS(CWinThread))) return nullptr;
+    CObject* object = threadClass->CreateObject();
+    if (!object) return nullptr;
+    return Start(static_cast<CWinThread*>(object), priority, stackSize, flags, security);
+}

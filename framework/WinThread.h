@@ -1,0 +1,69 @@
+// CWinThread: a thread with InitInstance, a message loop (Run) and ExitInstance, started
+// by AfxBeginThread from a run-time class (created dynamically) or a plain function.
+#pragma once
+
+#include "Platform.h"
+#include "RuntimeClass.h"
+
+class CWnd;
+
+typedef UINT(__cdecl* AFX_THREADPROC)(LPVOID);
+
+class CWinThread : public CObject {
+    DECLARE_DYNAMIC(CWinThread)
+
+public:
+    CWinThread() = default;
+    CWinThread(AFX_THREADPROC proc, LPVOID param) : m_pfnThreadProc(proc), m_pThreadParams(param) {}
+    ~CWinThread() override;
+    CWinThread(const CWinThread&) = delete;
+    CWinThread& operator=(const CWinThread&) = delete;
+
+    CWnd* m_pMainWnd = nullptr;
+    HANDLE m_hThread = nullptr;  // owned: closed with the object
+    DWORD m_nThreadID = 0;
+    BOOL m_bAutoDelete = TRUE;   // delete the object when its thread ends
+
+    BOOL CreateThread(DWORD flags = 0, UINT stackSize = 0, LPSECURITY_ATTRIBUTES security = nullptr);
+    DWORD ResumeThread() { return ::ResumeThread(m_hThread); }
+    DWORD SuspendThread() { return ::SuspendThread(m_hThread); }
+    BOOL SetThreadPriority(int priority) { return ::SetThreadPriority(m_hThread, priority); }
+    int GetThreadPriority() const { return ::GetThreadPriority(m_hThread); }
+    BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+        return ::PostThreadMessageA(m_nThreadID, message, wParam, lParam);
+    }
+
+    // Runs on the new thread; FALSE skips Run.
+    virtual BOOL InitInstance();
+    // The message loop; returns ExitInstance's code when WM_QUIT arrives.
+    virtual int Run();
+    // The thread's exit code: by default the code WM_QUIT carried.
+    virtual int ExitInstance();
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // Idle work between messages; the base deletes the thread's FromHandle temporaries.
+    virtual BOOL OnIdle(LONG count);
+    // Commands no window handled (the application answers ID_HELP).
+    virtual BOOL OnCmdMsg(UINT id, int code);
+    virtual CWnd* GetMainWnd() { return m_pMainWnd; }
+    virtual void Delete();
+
+protected:
+    MSG m_msgCur = {};
+
+private:
+    static unsigned __stdcall ThreadEntry(void* thread);
+    UINT RunThread();
+
+    AFX_THREADPROC m_pfnThreadProc = nullptr;
+    LPVOID m_pThreadParams = nullptr;
+};
+
+CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,
+                           UINT stackSize = 0, DWORD flags = 0, LPSECURITY_ATTRIBUTES security = nullptr);
+// The class must be dynamically creatable and derive from CWinThread; null otherwise.
+CWinThread* AfxBeginThread(const CRuntimeClass* threadClass, int priority = THREAD_PRIORITY_NORMAL,
+                           UINT stackSize = 0, DWORD flags = 0, LPSECURITY_ATTRIBUTES security = nullptr);
+
+// The thread object of the calling thread (the application on the main thread), or null.
+CWinThread* AfxGetThread();
+void AfxSetThread(CWinThread* thread);

@@ -1,0 +1,606 @@
+#include "Wnd.h"
+
+#include "Controls.h"
+#include "Dc.h"
+#include "MessageBox.h"
+#include "Module.h"
+#include "TempMap.h"
+#include "WinThread.h"
+#include "WndInternal.h"
+
+#include <mutex>
+#include <new>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// Window objects are found from any thread (a worker may look up a view), so the map of
+// bound objects is process-wide. It is never destroyed: static window objects may outlive
+// every other static.
+class PermanentMap {
+public:
+    CWnd* Find(HWND window) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_objects.find(window);
+        return found == m_objects.end() ? nullptr : found->second;
+    }
+    bool Insert(HWND window, CWnd* object) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_objects.emplace(window, object).second;
+    }
+    void Erase(HWND window, CWnd* object) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_objects.find(window);
+        if (found != m_objects.end() && found->second == object) m_objects.erase(found);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unordered_map<HWND, CWnd*> m_objects;
+};
+
+PermanentMap& Permanent() {
+    static PermanentMap* map = new PermanentMap;
+    return *map;
+}
+
+CTempMap<CWnd, HWND>& TempWindows() {
+    thread_local CTempMap<CWnd, HWND> windows;
+    return windows;
+}
+
+// The message each nesting level of AfxWndProc is handling, for Default().
+struct CurrentMessage {
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+thread_local CurrentMessage t_current;
+thread_local CWnd* t_creating = nullptr;
+
+LRESULT CALLBACK AfxCbtHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && t_creating) {
+        CWnd* window = t_creating;
+        t_creating = nullptr;
+        CWndCreationHook::Bind(window, reinterpret_cast<HWND>(wParam));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool IsTopLevel(HWND window) { return !(::GetWindowLongA(window, GWL_STYLE) & WS_CHILD); }
+
+HWND ParentOf(HWND window) { return IsTopLevel(window) ? nullptr : ::GetParent(window); }
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CWnd, CObject)
+
+const CWnd CWnd::wndTop(HWND_TOP);
+const CWnd CWnd::wndBottom(HWND_BOTTOM);
+const CWnd CWnd::wndTopMost(HWND_TOPMOST);
+const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
+
+CWndCreationHook::CWndCreationHook(CWnd* window)
+    : m_previous(t_creating), m_hook(SetWindowsHookExA(WH_CBT, AfxCbtHook, nullptr, GetCurrentThreadId())) {
+    t_creating = window;
+}
+
+CWndCreationHook::~CWndCreationHook() {
+    if (m_hook) UnhookWindowsHookEx(m_hook);
+    t_creating = m_previous;
+}
+
+void CWndCreationHook::Bind(CWnd* window, HWND handle) {
+    if (!window->Attach(handle)) return;
+    window->PreSubclassWindow();
+    window->HookProcedure();
+}
+
+LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* window = CWnd::FromHandlePermanent(hwnd);
+    if (!window) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    const CurrentMessage outer = t_current;
+    t_current = {message, wParam, lParam};
+    LRESULT result = 0;
+    try {
+        result = window->WindowProc(message, wParam, lParam);
+    } catch (const std::bad_alloc&) {
+        AfxOutOfMemoryMessage();
+    } catch (...) {
+        // Nothing may unwind into the system's dispatcher; the message counts as handled.
+    }
+    if (message == WM_NCDESTROY) window->FinishNcDestroy();
+    t_current = outer;
+    return result;
+}
+
+CWnd::~CWnd() {
+    if (!m_hWnd) return;
+    if (m_ownsWindow && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+    if (!m_hWnd) return;  // WM_NCDESTROY let go of it
+    if (m_pfnSuper) {
+        UnsubclassWindow();
+    } else {
+        Detach();
+    }
+}
+
+CWnd* CWnd::FromHandle(HWND window) {
+    if (!window) return nullptr;
+    CWnd* permanent = FromHandlePermanent(window);
+    return permanent ? permanent : TempWindows().Get(window);
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND window) { return window ? Permanent().Find(window) : nullptr; }
+
+void CWnd::DeleteTempMap() { TempWindows().Clear(); }
+
+BOOL CWnd::Attach(HWND window) {
+    if (m_hWnd || !window || !Permanent().Insert(window, this)) return FALSE;
+    m_hWnd = window;
+    return TRUE;
+}
+
+HWND CWnd::Detach() {
+    HWND window = m_hWnd;
+    if (window) Permanent().Erase(window, this);
+    m_hWnd = nullptr;
+    m_ownsWindow = false;
+    return window;
+}
+
+void CWnd::HookProcedure() {
+    const WNDPROC previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
+    if (previous != AfxWndProc) m_pfnSuper = previous;
+}
+
+BOOL CWnd::SubclassWindow(HWND window) {
+    if (!::IsWindow(window) || !Attach(window)) return FALSE;
+    PreSubclassWindow();
+    HookProcedure();
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+    return parent && SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id)));
+}
+
+HWND CWnd::UnsubclassWindow() {
+    if (m_pfnSuper && ::IsWindow(m_hWnd)) {
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    }
+    m_pfnSuper = nullptr;
+    return Detach();
+}
+
+void CWnd::PreSubclassWindow() {}
+
+void CWnd::PostNcDestroy() {}
+
+void CWnd::FinishNcDestroy() {
+    CWinThread* thread = AfxGetThread();
+    if (thread && thread->m_pMainWnd == this) {
+        thread->m_pMainWnd = nullptr;
+        ::PostQuitMessage(0);
+    }
+    m_pfnSuper = nullptr;
+    Detach();
+    PostNcDestroy();
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCTA& cs) {
+    if (!cs.lpszClass) {
+        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)),
+                                           reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    }
+    return TRUE;
+}
+
+BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                  UINT id, void* param) {
+    return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id, param);
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
+                    CWnd* parent, UINT id, void* param) {
+    return CreateEx(exStyle, className, windowName, style, rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), param);
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU idOrMenu, void* param) {
+    if (m_hWnd) return FALSE;
+    CREATESTRUCTA cs = {param, AfxGetInstanceHandle(), idOrMenu, parent, height, width, y, x,
+                        static_cast<LONG>(style), windowName, className, exStyle};
+    if (!PreCreateWindow(cs)) return FALSE;
+    HWND created;
+    {
+        CWndCreationHook hook(this);
+        created = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style),
+                                    cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
+                                    cs.lpCreateParams);
+    }
+    // A failed creation may already have ended in PostNcDestroy, which can delete this.
+    if (!created) return FALSE;
+    m_ownsWindow = true;
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_pfnSuper) return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default() { return DefWindowProc(t_current.message, t_current.wParam, t_current.lParam); }
+
+bool CWnd::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (OnMessage(message, wParam, lParam, result)) return result;
+    return DispatchStandard(message, wParam, lParam);
+}
+
+LRESULT CWnd::DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam) {
+    const UINT flags = static_cast<UINT>(wParam);
+    const CPoint point(lParam);
+    switch (message) {
+    case WM_LBUTTONDOWN: OnLButtonDown(flags, point); break;
+    case WM_LBUTTONUP: OnLButtonUp(flags, point); break;
+    case WM_LBUTTONDBLCLK: OnLButtonDblClk(flags, point); break;
+    case WM_RBUTTONDOWN: OnRButtonDown(flags, point); break;
+    case WM_RBUTTONUP: OnRButtonUp(flags, point); break;
+    case WM_MOUSEMOVE: OnMouseMove(flags, point); break;
+    default: return Default();
+    }
+    return 0;
+}
+
+LRESULT CWnd::DispatchStandard(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: return OnCreate(reinterpret_cast<LPCREATESTRUCTA>(lParam));
+    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_NCDESTROY: OnNcDestroy(); return 0;
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_ERASEBKGND: return OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+    case WM_TIMER: OnTimer(wParam); return 0;
+    case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_MOVE: OnMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_SHOWWINDOW: OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEMOVE: return DispatchMouse(message, wParam, lParam);
+    case WM_MOUSELEAVE: OnMouseLeave(); return 0;
+    case WM_MOUSEWHEEL:
+        return OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), CPoint(lParam));
+    case WM_SETCURSOR:
+        return OnSetCursor(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
+    case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_KEYUP: OnKeyUp(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_CHAR: OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
+    case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
+    case WM_HSCROLL:
+        OnHScroll(LOWORD(wParam), HIWORD(wParam),
+                  static_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
+        return 0;
+    case WM_VSCROLL:
+        OnVScroll(LOWORD(wParam), HIWORD(wParam),
+                  static_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
+        return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),
+                                                    FromHandle(reinterpret_cast<HWND>(lParam)),
+                                                    message - WM_CTLCOLORMSGBOX));
+    case WM_DRAWITEM:
+        OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        return TRUE;
+    case WM_MEASUREITEM:
+        OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        return TRUE;
+    case WM_COMMAND: return OnCommand(wParam, lParam) ? 0 : Default();
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        return OnNotify(wParam, lParam, &result) ? result : Default();
+    }
+    case WM_CAPTURECHANGED: OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam))); return 0;
+    case WM_ACTIVATE:
+        OnActivate(LOWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)), HIWORD(wParam));
+        return 0;
+    case WM_NCHITTEST: return OnNcHitTest(CPoint(lParam));
+    case WM_GETDLGCODE: return OnGetDlgCode();
+    case WM_SYSCOMMAND: OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;
+    case WM_CONTEXTMENU: OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), CPoint(lParam)); return 0;
+    case WM_WINDOWPOSCHANGING: OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
+    case WM_WINDOWPOSCHANGED: OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
+    case WM_HELP: return OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam));
+    default: return Default();
+    }
+}
+
+int CWnd::OnCreate(LPCREATESTRUCTA) { return static_cast<int>(Default()); }
+void CWnd::OnDestroy() { Default(); }
+void CWnd::OnNcDestroy() { Default(); }
+void CWnd::OnPaint() { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+void CWnd::OnTimer(UINT_PTR) { Default(); }
+void CWnd::OnSize(UINT, int, int) { Default(); }
+void CWnd::OnMove(int, int) { Default(); }
+void CWnd::OnClose() { Default(); }
+void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
+void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnMouseLeave() { Default(); }
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
+void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
+void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
+void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnSetFocus(CWnd*) { Default(); }
+void CWnd::OnKillFocus(CWnd*) { Default(); }
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+void CWnd::OnCaptureChanged(CWnd*) { Default(); }
+void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
+LRESULT CWnd::OnNcHitTest(CPoint) { return Default(); }
+UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
+void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
+void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
+void CWnd::OnWindowPosChanging(WINDOWPOS*) { Default(); }
+void CWnd::OnWindowPosChanged(WINDOWPOS*) { Default(); }
+
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd* window, UINT) {
+    LRESULT brush = 0;
+    if (window && ReflectChildNotify(window->m_hWnd, t_current.message, t_current.wParam, t_current.lParam, &brush)) {
+        return reinterpret_cast<HBRUSH>(brush);
+    }
+    return reinterpret_cast<HBRUSH>(Default());
+}
+
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT drawItem) {
+    LRESULT ignored = 0;
+    if (drawItem->CtlType != ODT_MENU &&
+        ReflectChildNotify(drawItem->hwndItem, WM_DRAWITEM, t_current.wParam, t_current.lParam, &ignored)) {
+        return;
+    }
+    Default();
+}
+
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT measureItem) {
+    LRESULT ignored = 0;
+    // The item's control may not be bound yet (the first measure comes during its creation).
+    if (measureItem->CtlType != ODT_MENU &&
+        ReflectChildNotify(::GetDlgItem(m_hWnd, static_cast<int>(measureItem->CtlID)), WM_MEASUREITEM,
+                           t_current.wParam, t_current.lParam, &ignored)) {
+        return;
+    }
+    Default();
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    LRESULT ignored = 0;
+    if (lParam && ReflectChildNotify(reinterpret_cast<HWND>(lParam), WM_COMMAND, wParam, lParam, &ignored)) {
+        return TRUE;
+    }
+    return OnCmdMsg(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+}
+
+BOOL CWnd::OnCmdMsg(UINT id, int code) {
+    CWinThread* thread = AfxGetThread();
+    if (thread && IsTopLevel(m_hWnd)) return thread->OnCmdMsg(id, code);
+    return FALSE;
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    return header && ReflectChildNotify(header->hwndFrom, WM_NOTIFY, wParam, lParam, result);
+}
+
+BOOL CWnd::OnHelpInfo(HELPINFO*) {
+    // A help request of any top-level window becomes the main window's help command,
+    // which the application answers for the active dialog.
+    CWnd* main = AfxGetMainWnd();
+    if (IsTopLevel(m_hWnd) && main && main->m_hWnd) {
+        main->SendMessage(WM_COMMAND, ID_HELP);
+        return TRUE;
+    }
+    return static_cast<BOOL>(Default());
+}
+
+BOOL CWnd::ReflectChildNotify(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    CWnd* control = FromHandlePermanent(child);
+    if (!control || control == this) return FALSE;
+    return control->OnChildNotify(message, wParam, lParam, result);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+    case WM_DRAWITEM:
+        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        return TRUE;
+    case WM_MEASUREITEM:
+        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        return TRUE;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        HBRUSH brush = CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(t_current.wParam)),
+                                message - WM_CTLCOLORMSGBOX);
+        if (!brush) return FALSE;
+        *result = reinterpret_cast<LRESULT>(brush);
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
+void CWnd::DrawItem(LPDRAWITEMSTRUCT) {}
+void CWnd::MeasureItem(LPMEASUREITEMSTRUCT) {}
+HBRUSH CWnd::CtlColor(CDC*, UINT) { return nullptr; }
+
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    return ::SetWindowPos(m_hWnd, insertAfter ? insertAfter->m_hWnd : nullptr, x, y, cx, cy, flags);
+}
+
+void CWnd::ScreenToClient(LPRECT rect) const {
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(rect), 2);
+}
+
+void CWnd::ClientToScreen(LPRECT rect) const {
+    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(rect), 2);
+}
+
+void CWnd::GetWindowText(CString& text) const {
+    const int length = GetWindowTextLength();
+    char* buffer = text.GetBufferSetLength(length);
+    ::GetWindowTextA(m_hWnd, buffer, length + 1);
+    text.ReleaseBuffer();
+}
+
+CString CWnd::GetWindowText() const {
+    CString text;
+    GetWindowText(text);
+    return text;
+}
+
+CWnd* CWnd::GetTopLevelParent() const {
+    HWND window = m_hWnd;
+    while (window && !IsTopLevel(window)) window = ::GetParent(window);
+    return FromHandle(window);
+}
+
+void CWnd::SetFont(CFont* font, BOOL redraw) {
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font ? font->m_hObject : nullptr), redraw);
+}
+
+CFont* CWnd::GetFont() const { return CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT))); }
+
+namespace {
+
+BOOL ModifyLong(HWND window, int index, DWORD remove, DWORD add, UINT flags) {
+    const DWORD style = static_cast<DWORD>(::GetWindowLongA(window, index));
+    const DWORD changed = (style & ~remove) | add;
+    if (style == changed) return FALSE;
+    ::SetWindowLongA(window, index, static_cast<LONG>(changed));
+    if (flags) {
+        ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) { return ModifyLong(m_hWnd, GWL_STYLE, remove, add, flags); }
+
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags) {
+    return ModifyLong(m_hWnd, GWL_EXSTYLE, remove, add, flags);
+}
+
+CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
+
+int CWnd::ReleaseDC(CDC* dc) { return dc ? ::ReleaseDC(m_hWnd, dc->m_hDC) : 0; }
+
+int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
+    return ::MessageBoxA(m_hWnd, text, caption ? caption : static_cast<LPCSTR>(AfxGetAppName()), type);
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+    CRect area;
+    HWND reference = alternateOwner ? alternateOwner->m_hWnd
+                                    : (IsTopLevel(m_hWnd) ? ::GetWindow(m_hWnd, GW_OWNER) : ::GetParent(m_hWnd));
+    if (reference && ::IsWindowVisible(reference)) {
+        ::GetWindowRect(reference, &area);
+    } else {
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    }
+    CRect own;
+    GetWindowRect(&own);
+    POINT topLeft = {area.left + (area.Width() - own.Width()) / 2, area.top + (area.Height() - own.Height()) / 2};
+    if (!IsTopLevel(m_hWnd)) ::ScreenToClient(::GetParent(m_hWnd), &topLeft);
+    ::SetWindowPos(m_hWnd, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL big) {
+    return reinterpret_cast<HICON>(SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+}
+
+CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
+
+BOOL CWnd::RedrawWindow(LPCRECT rect, CRgn* region, UINT flags) {
+    return ::RedrawWindow(m_hWnd, rect, region ? static_cast<HRGN>(*region) : nullptr, flags);
+}
+
+LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
+    // The names live as long as the process, as the registered classes do.
+    static std::mutex* guard = new std::mutex;
+    static std::set<std::string>* names = new std::set<std::string>;
+    char name[64];
+    wsprintfA(name, "Afx:%p:%x:%p:%p:%p", static_cast<void*>(AfxGetInstanceHandle()), classStyle,
+              static_cast<void*>(cursor), static_cast<void*>(background), static_cast<void*>(icon));
+    std::lock_guard<std::mutex> lock(*guard);
+    const auto inserted = names->insert(name);
+    WNDCLASSA existing;
+    if (!::GetClassInfoA(AfxGetInstanceHandle(), name, &existing)) {
+        WNDCLASSA wc = {};
+        wc.style = classStyle;
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = AfxGetInstanceHandle();
+        wc.hIcon = icon;
+        wc.hCursor = cursor;
+        wc.hbrBackground = background;
+        wc.lpszClassName = inserted.first->c_str();
+        ::RegisterClassA(&wc);
+    }
+    return inserted.first->c_str();
+}
+
+BOOL AfxPreTranslateMessage(MSG* msg) {
+    for (HWND window = msg->hwnd; window; window = ParentOf(window)) {
+        CWnd* object = CWnd::FromHandlePermanent(window);
+        if (object && object->PreTranslateMessage(msg)) return TRUE;
+    }
+    for (HWND window = msg->hwnd; window; window = ParentOf(window)) {
+        if (AfxIsDialogWindow(window)) return ::IsDialogMessageA(window, msg);
+    }
+    return FALSE;
+}
+
+bool AfxIsDialogWindow(HWND window) {
+    char name[16] = {};
+    ::GetClassNameA(window, name, sizeof(name));
+    return lstrcmpA(name, "#32770") == 0;
+}
+
+void AfxDeleteTempObjects() {
+    CWnd::DeleteTempMap();
+    CDC::DeleteTempMap();
+    CGdiObject::DeleteTempMap();
+    CMenu::DeleteTempMap();
+}
