@@ -1,0 +1,105 @@
+#include "framework/Framework.h"
+
+#include "TestDialogs.h"
+#include "TestPump.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptedApp : public CWinApp {
+public:
+    bool initResult = true;
+    int exitCode = 0;
+    int inits = 0, runs = 0, exits = 0;
+    CWnd mainWindow;
+
+    BOOL InitInstance() override {
+        ++inits;
+        if (!initResult) return FALSE;
+        if (!mainWindow.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr)) return FALSE;
+        m_pMainWnd = &mainWindow;
+        mainWindow.PostMessage(WM_CLOSE);  // the default close destroys it
+        return TRUE;
+    }
+    int Run() override {
+        ++runs;
+        return CWinApp::Run();
+    }
+    int ExitInstance() override {
+        ++exits;
+        CWinApp::ExitInstance();
+        return exitCode;
+    }
+};
+
+TEST(AppLifecycle, FailedInitSkipsRunButStillExits) {
+    ScriptedApp app;
+    app.initResult = false;
+    app.exitCode = 5;
+    EXPECT_EQ(5, AfxWinMain(GetModuleHandleA(nullptr), const_cast<LPSTR>(""), SW_SHOW));
+    EXPECT_EQ(1, app.inits);
+    EXPECT_EQ(0, app.runs);
+    EXPECT_EQ(1, app.exits);
+}
+
+TEST(AppLifecycle, DestroyingMainWindowEndsRun) {
+    ScriptedApp app;
+    app.exitCode = 9;
+    EXPECT_EQ(9, AfxWinMain(GetModuleHandleA(nullptr), const_cast<LPSTR>("-x"), SW_SHOW));
+    EXPECT_EQ(1, app.runs);
+    EXPECT_EQ(1, app.exits);
+    EXPECT_EQ(nullptr, app.m_pMainWnd);
+    EXPECT_EQ(&app, AfxGetApp());
+    EXPECT_STREQ("-x", app.m_lpCmdLine);
+}
+
+TEST(AppCommandLine, SplashFlagFollowsEmbeddingAndAutomation) {
+    struct Case {
+        const char* line;
+        BOOL showSplash;
+    };
+    const Case cases[] = {
+        {"", TRUE},           {"-install", TRUE},          {"Embedding", TRUE},
+        {"-Embedding", FALSE}, {"/automation", FALSE},      {"file.txt /Automation", FALSE},
+        {"-Embeddingx", TRUE}, {"\"-Embedding\"", FALSE},
+    };
+    CWinApp app;
+    for (const Case& c : cases) {
+        app.m_lpCmdLine = const_cast<LPSTR>(c.line);
+        CCommandLineInfo info;
+        app.ParseCommandLine(info);
+        EXPECT_EQ(c.showSplash, info.m_bShowSplash) << c.line;
+    }
+}
+
+TEST(AppMessages, PreTranslateChainOffersMessageToParents) {
+    class Catching : public CWnd {
+    public:
+        UINT seen = 0;
+        BOOL PreTranslateMessage(MSG* msg) override {
+            seen = msg->message;
+            return msg->message == WM_KEYDOWN;
+        }
+    } parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "c", WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 5));
+    MSG msg = {child.m_hWnd, WM_KEYDOWN, VK_SPACE, 0, 0, {0, 0}};
+    EXPECT_TRUE(AfxPreTranslateMessage(&msg));
+    EXPECT_EQ(static_cast<UINT>(WM_KEYDOWN), parent.seen);
+    msg.message = WM_KEYUP;
+    EXPECT_FALSE(AfxPreTranslateMessage(&msg));
+}
+
+TEST(AppNames, TitleAndStringTable) {
+    EXPECT_STREQ("framework_window_test", AfxGetAppName());
+    CString text;
+    EXPECT_TRUE(text.LoadString(IDS_TEST_TEXT));
+    EXPECT_STREQ("Text from the string table", text);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), AfxMessageBoxStyle(MB_OK));
+    EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION), AfxMessageBoxStyle(MB_YESNO));
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), AfxMessageBoxStyle(MB_OK | MB_ICONSTOP));
+}
+
+}  // namespace

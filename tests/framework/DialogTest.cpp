@@ -1,0 +1,223 @@
+#include "framework/Framework.h"
+
+#include "TestDialogs.h"
+#include "TestPump.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+const UINT WM_TEST_STEP = WM_USER + 10;
+
+// A modal dialog whose first queued message runs the test's step inside the modal loop.
+class StepDialog : public CDialog {
+public:
+    explicit StepDialog(std::function<void(StepDialog&)> step, CWnd* parent = nullptr)
+        : CDialog(IDD_TEST_MODAL, parent), m_step(std::move(step)) {}
+
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        PostMessage(WM_TEST_STEP);
+        return TRUE;
+    }
+    bool OnMessage(UINT message, WPARAM, LPARAM, LRESULT&) override {
+        if (message != WM_TEST_STEP) return false;
+        m_step(*this);
+        return true;
+    }
+
+private:
+    std::function<void(StepDialog&)> m_step;
+};
+
+TEST(DialogModal, ReturnsEndDialogResultAndDisablesOwnerMeanwhile) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    bool ownerEnabledInside = true;
+    StepDialog dialog([&](StepDialog& self) {
+        ownerEnabledInside = owner.IsWindowEnabled() != FALSE;
+        self.EndDialog(42);
+    }, &owner);
+    EXPECT_EQ(42, dialog.DoModal());
+    EXPECT_FALSE(ownerEnabledInside);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_EQ(nullptr, dialog.m_hWnd);
+}
+
+TEST(DialogModal, OkAndCancelCommandsEndTheDialog) {
+    struct Case {
+        WORD command;
+        INT_PTR result;
+    };
+    for (const Case& c : {Case{IDOK, IDOK}, Case{IDCANCEL, IDCANCEL}}) {
+        StepDialog dialog([&](StepDialog& self) { self.PostMessage(WM_COMMAND, MAKEWPARAM(c.command, BN_CLICKED)); });
+        EXPECT_EQ(c.result, dialog.DoModal()) << c.command;
+    }
+}
+
+TEST(DialogModal, QuitMessageEndsLoopAndIsPostedAgain) {
+    StepDialog dialog([](StepDialog&) { PostQuitMessage(7); });
+    EXPECT_EQ(-1, dialog.DoModal());
+    WPARAM code = 0;
+    ASSERT_TRUE(TakeQuit(&code));
+    EXPECT_EQ(7u, code);
+}
+
+TEST(DialogModal, HelpCommandAsksForTheDialogTopic) {
+    class HelpApp : public CWinApp {
+    public:
+        DWORD asked = 0;
+        void WinHelp(DWORD data, UINT) override { asked = data; }
+    } app;
+    StepDialog dialog([](StepDialog& self) {
+        self.SendMessage(WM_COMMAND, ID_HELP);
+        self.EndDialog(IDOK);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(0x20000u + IDD_TEST_MODAL, app.asked);
+}
+
+class CreateCounting : public CDialog {
+public:
+    explicit CreateCounting(int createResult) : m_createResult(createResult) {}
+    int creates = 0;
+    int inits = 0;
+    int OnCreate(LPCREATESTRUCTA cs) override {
+        ++creates;
+        return m_createResult < 0 ? m_createResult : CDialog::OnCreate(cs);
+    }
+    BOOL OnInitDialog() override {
+        ++inits;
+        return CDialog::OnInitDialog();
+    }
+
+private:
+    int m_createResult;
+};
+
+TEST(DialogModeless, CreateRunsOnCreateThenOnInitDialog) {
+    CreateCounting dialog(0);
+    ASSERT_TRUE(dialog.Create(IDD_TEST_MODELESS));
+    EXPECT_EQ(1, dialog.creates);
+    EXPECT_EQ(1, dialog.inits);
+    EXPECT_TRUE(IsWindow(dialog.m_hWnd));
+}
+
+TEST(DialogModeless, OnCreateFailureFailsCreate) {
+    CreateCounting dialog(-1);
+    EXPECT_FALSE(dialog.Create(IDD_TEST_MODELESS));
+    EXPECT_EQ(1, dialog.creates);
+    EXPECT_EQ(0, dialog.inits);
+    EXPECT_EQ(nullptr, dialog.m_hWnd);
+}
+
+TEST(DialogModeless, MissingTemplateFails) {
+    CDialog dialog;
+    EXPECT_FALSE(dialog.Create(999));
+    EXPECT_EQ(-1, CDialog(999).DoModal());
+}
+
+class ExchangeDialog : public CDialog {
+public:
+    ExchangeDialog() : CDialog(IDD_TEST_MODAL) {}
+    int number = 5;
+    int checked = 1;
+    CString text = "start";
+    CEdit edit;
+
+    void DoDataExchange(CDataExchange* dx) override {
+        DDX_Control(dx, IDC_TEST_EDIT, edit);
+        DDX_Text(dx, IDC_TEST_EDIT, number);
+        DDX_Check(dx, IDC_TEST_CHECK, checked);
+        DDX_Text(dx, IDC_TEST_TEXT, text);
+    }
+};
+
+// Watches for a message box of this program and presses its OK; records its texts.
+class MessageBoxWatcher {
+public:
+    MessageBoxWatcher() : m_thread([this] { Watch(); }) {}
+    ~MessageBoxWatcher() {
+        m_stop = true;
+        m_thread.join();
+    }
+    CString title, text;
+    std::atomic<bool> found{false};
+
+private:
+    static BOOL CALLBACK ReadStatic(HWND child, LPARAM self) {
+        char name[16];
+        GetClassNameA(child, name, sizeof(name));
+        if (lstrcmpiA(name, "Static") == 0) {
+            char text[256] = {};
+            GetWindowTextA(child, text, sizeof(text));
+            if (*text) reinterpret_cast<MessageBoxWatcher*>(self)->text = text;
+        }
+        return TRUE;
+    }
+    void Watch() {
+        const DWORD start = GetTickCount();
+        while (!m_stop && GetTickCount() - start < 5000) {
+            HWND box = FindWindowA("#32770", AfxGetAppName());
+            if (box && IsWindowVisible(box)) {
+                char caption[128] = {};
+                GetWindowTextA(box, caption, sizeof(caption));
+                title = caption;
+                EnumChildWindows(box, ReadStatic, reinterpret_cast<LPARAM>(this));
+                found = true;
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(10);
+        }
+    }
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+TEST(DialogExchange, ValuesGoBothWaysAndNonIntegerIsRefused) {
+    ExchangeDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_TEST_MODAL));  // OnInitDialog fills the controls
+    EXPECT_STREQ("5", dialog.edit.GetWindowText());
+    EXPECT_EQ(BST_CHECKED, dialog.SendDlgItemMessage(IDC_TEST_CHECK, BM_GETCHECK));
+    EXPECT_STREQ("start", dialog.GetDlgItem(IDC_TEST_TEXT)->GetWindowText());
+
+    dialog.edit.SetWindowText("  -15 ");
+    dialog.SendDlgItemMessage(IDC_TEST_CHECK, BM_SETCHECK, BST_UNCHECKED);
+    ASSERT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(-15, dialog.number);
+    EXPECT_EQ(0, dialog.checked);
+
+    for (const char* bad : {"12x", "", "99999999999"}) {
+        dialog.edit.SetWindowText(bad);
+        dialog.text = "unchanged";
+        BOOL saved;
+        {
+            MessageBoxWatcher watcher;
+            saved = dialog.UpdateData(TRUE);
+            ASSERT_TRUE(watcher.found) << bad;
+            EXPECT_STREQ("Please enter an integer.", watcher.text) << bad;
+            EXPECT_STREQ(AfxGetAppName(), watcher.title) << bad;
+        }
+        EXPECT_FALSE(saved) << bad;
+        EXPECT_EQ(-15, dialog.number) << bad;
+        EXPECT_STREQ("unchanged", dialog.text) << bad;  // fields after the failure are left alone
+        EXPECT_EQ(dialog.edit.m_hWnd, GetFocus()) << bad;
+    }
+}
+
+TEST(DialogNavigation, DefaultButtonAndFocusMoves) {
+    CDialog dialog(IDD_TEST_MODAL);
+    ASSERT_TRUE(dialog.Create(IDD_TEST_MODAL));
+    EXPECT_EQ(static_cast<DWORD>(MAKELONG(IDOK, DC_HASDEFID)), dialog.GetDefID());
+    dialog.GotoDlgCtrl(dialog.GetDlgItem(IDC_TEST_CHECK));
+    EXPECT_EQ(dialog.GetDlgItem(IDC_TEST_CHECK)->m_hWnd, GetFocus());
+    dialog.NextDlgCtrl();
+    EXPECT_NE(dialog.GetDlgItem(IDC_TEST_CHECK)->m_hWnd, GetFocus());
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "framework/Framework.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<DWORD> g_initThread{0};
+std::atomic<int> g_exits{0};
+std::atomic<bool> g_deleted{false};
+HANDLE g_done = nullptr;
+
+// Runs one task in InitInstance and leaves through its own message loop, as a worker does.
+class WorkerThread : public CWinThread {
+    DECLARE_DYNCREATE(WorkerThread)
+
+public:
+    ~WorkerThread() override {
+        g_deleted = true;
+        SetEvent(g_done);
+    }
+    BOOL InitInstance() override {
+        g_initThread = GetCurrentThreadId();
+        PostQuitMessage(3);
+        return TRUE;
+    }
+    int ExitInstance() override {
+        ++g_exits;
+        return CWinThread::ExitInstance();
+    }
+};
+
+IMPLEMENT_DYNCREATE(WorkerThread, CWinThread)
+
+class NotAThread : public CObject {
+    DECLARE_DYNCREATE(NotAThread)
+};
+
+IMPLEMENT_DYNCREATE(NotAThread, CObject)
+
+TEST(Threads, RuntimeClassThreadRunsAndDeletesItself) {
+    g_done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    CWinThread* thread = AfxBeginThread(RUNTIME_CLASS(WorkerThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(nullptr, thread);
+    EXPECT_TRUE(thread->IsKindOf(RUNTIME_CLASS(WorkerThread)));
+    const DWORD id = thread->m_nThreadID;
+    thread->ResumeThread();
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(g_done, 5000));
+    EXPECT_EQ(id, g_initThread.load());
+    EXPECT_NE(GetCurrentThreadId(), g_initThread.load());
+    EXPECT_EQ(1, g_exits.load());
+    EXPECT_TRUE(g_deleted);
+    CloseHandle(g_done);
+}
+
+TEST(Threads, ClassesThatAreNoThreadsAreRefused) {
+    EXPECT_EQ(nullptr, AfxBeginThread(RUNTIME_CLASS(NotAThread)));
+    EXPECT_EQ(nullptr, AfxBeginThread(RUNTIME_CLASS(CWinThread)));  // not creatable
+}
+
+UINT __cdecl Worker(LPVOID param) {
+    static_cast<CEvent*>(param)->SetEvent();
+    return 11;
+}
+
+TEST(Threads, FunctionThreadKeepsObjectWhenAsked) {
+    CEvent ran;
+    CWinThread* thread = AfxBeginThread(Worker, &ran, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(nullptr, thread);
+    thread->m_bAutoDelete = FALSE;
+    thread->ResumeThread();
+    EXPECT_TRUE(ran.Lock(5000));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread->m_hThread, 5000));
+    DWORD code = 0;
+    GetExitCodeThread(thread->m_hThread, &code);
+    EXPECT_EQ(11u, code);
+    delete thread;
+}
+
+TEST(Sync, EventResetModes) {
+    CEvent automatic;
+    CEvent manual(FALSE, TRUE);
+    EXPECT_FALSE(automatic.Lock(0));
+    automatic.SetEvent();
+    EXPECT_TRUE(automatic.Lock(0));
+    EXPECT_FALSE(automatic.Lock(0));  // taken by the first wait
+
+    manual.SetEvent();
+    EXPECT_TRUE(manual.Lock(0));
+    EXPECT_TRUE(manual.Lock(0));
+    manual.ResetEvent();
+    EXPECT_FALSE(manual.Lock(0));
+}
+
+TEST(Sync, SingleLockReleasesOnScopeEnd) {
+    CCriticalSection section;
+    {
+        CSingleLock lock(&section, TRUE);
+        EXPECT_TRUE(lock.IsLocked());
+        std::atomic<BOOL> otherGot{TRUE};
+        CWinThread* other = AfxBeginThread(
+            [](LPVOID p) -> UINT {
+                auto* args = static_cast<std::pair<CCriticalSection*, std::atomic<BOOL>*>*>(p);
+                *args->second = args->first->Lock(0);
+                if (*args->second) args->first->Unlock();
+                return 0;
+            },
+            new std::pair<CCriticalSection*, std::atomic<BOOL>*>(&section, &otherGot), THREAD_PRIORITY_NORMAL, 0,
+            CREATE_SUSPENDED);
+        ASSERT_NE(nullptr, other);
+        other->m_bAutoDelete = FALSE;
+        other->ResumeThread();
+        WaitForSingleObject(other->m_hThread, 5000);
+        delete other;
+        EXPECT_FALSE(otherGot);
+    }
+    EXPECT_TRUE(section.Lock(0));
+    section.Unlock();
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include "framework/Framework.h"
+
+#include "TestPump.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const UINT WM_TEST_PRIVATE = WM_USER + 5;
+const UINT kButtonId = 77;
+
+// Records what the typed handlers received.
+class RecordingWnd : public CWnd {
+public:
+    int createdWithX = -1;
+    CSize size;
+    CPoint pressed;
+    UINT pressFlags = 0;
+    std::vector<UINT_PTR> timers;
+    std::vector<std::pair<UINT, int>> commands;
+    WPARAM privateParam = 0;
+    bool destroyed = false;
+
+    BOOL Make(CWnd* parent = nullptr) {
+        const DWORD style = parent ? WS_CHILD | WS_VISIBLE : WS_POPUP;
+        return CreateEx(0, nullptr, "recording", style, 5, 0, 200, 100, parent ? parent->m_hWnd : nullptr, nullptr);
+    }
+
+protected:
+    int OnCreate(LPCREATESTRUCTA cs) override {
+        createdWithX = cs->x;
+        return CWnd::OnCreate(cs);
+    }
+    void OnSize(UINT, int cx, int cy) override { size = CSize(cx, cy); }
+    void OnLButtonDown(UINT flags, CPoint point) override {
+        pressFlags = flags;
+        pressed = point;
+    }
+    void OnTimer(UINT_PTR id) override {
+        timers.push_back(id);
+        KillTimer(id);
+    }
+    BOOL OnCmdMsg(UINT id, int code) override {
+        commands.emplace_back(id, code);
+        return TRUE;
+    }
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
+        if (message != WM_TEST_PRIVATE) return false;
+        privateParam = wParam;
+        result = 1234;
+        return true;
+    }
+    void OnDestroy() override {
+        destroyed = true;
+        CWnd::OnDestroy();
+    }
+};
+
+TEST(WndDispatch, TypedHandlersGetUnpackedParameters) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.Make());
+    EXPECT_EQ(5, wnd.createdWithX);  // bound before WM_CREATE arrived
+    EXPECT_EQ(&wnd, CWnd::FromHandlePermanent(wnd.m_hWnd));
+
+    wnd.SetWindowPos(nullptr, 0, 0, 150, 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect client;
+    wnd.GetClientRect(&client);
+    EXPECT_EQ(client.Size(), wnd.size);
+
+    wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(12, -3));
+    EXPECT_EQ(CPoint(12, -3), wnd.pressed);  // coordinates are signed
+    EXPECT_EQ(static_cast<UINT>(MK_LBUTTON | MK_SHIFT), wnd.pressFlags);
+
+    EXPECT_EQ(1234, wnd.SendMessage(WM_TEST_PRIVATE, 42));
+    EXPECT_EQ(42u, wnd.privateParam);
+
+    wnd.SetTimer(9, 1);
+    EXPECT_TRUE(PumpUntil([&] { return !wnd.timers.empty(); }));
+    EXPECT_EQ(9u, wnd.timers.front());
+}
+
+// A button that answers its own clicks and draws and colours itself.
+class SelfDrawnButton : public CButton {
+public:
+    bool handlesClicks = false;
+    int clicks = 0;
+    int drawn = 0;
+    UINT drawnId = 0;
+    CBrush brush{RGB(1, 2, 3)};
+
+    void DrawItem(LPDRAWITEMSTRUCT drawItem) override {
+        ++drawn;
+        drawnId = drawItem->CtlID;
+    }
+    HBRUSH CtlColor(CDC*, UINT) override { return brush; }
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        if (message == WM_COMMAND && handlesClicks) {
+            ++clicks;
+            return TRUE;
+        }
+        return CButton::OnChildNotify(message, wParam, lParam, result);
+    }
+};
+
+class ParentWithButton : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(button.Create("b", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 80, 30), &parent, kButtonId));
+    }
+    void Click() {
+        parent.SendMessage(WM_COMMAND, MAKEWPARAM(kButtonId, BN_CLICKED), reinterpret_cast<LPARAM>(button.m_hWnd));
+    }
+
+    RecordingWnd parent;
+    SelfDrawnButton button;
+};
+
+TEST_F(ParentWithButton, CommandGoesToParentUnlessTheControlTakesIt) {
+    Click();
+    ASSERT_EQ(1u, parent.commands.size());
+    EXPECT_EQ(kButtonId, parent.commands[0].first);
+    EXPECT_EQ(BN_CLICKED, parent.commands[0].second);
+
+    button.handlesClicks = true;
+    Click();
+    EXPECT_EQ(1, button.clicks);
+    EXPECT_EQ(1u, parent.commands.size());
+}
+
+TEST_F(ParentWithButton, OwnerDrawAndColourAreReflectedToTheControl) {
+    button.drawn = 0;
+    button.Invalidate();
+    button.UpdateWindow();
+    EXPECT_GE(button.drawn, 1);
+    EXPECT_EQ(kButtonId, button.drawnId);
+
+    CClientDC dc(&button);
+    const LRESULT brush = parent.SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc.m_hDC),
+                                             reinterpret_cast<LPARAM>(button.m_hWnd));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(static_cast<HBRUSH>(button.brush)), brush);
+}
+
+class PreSubclassedButton : public CButton {
+public:
+    HWND seenInPreSubclass = nullptr;
+    WNDPROC procInPreSubclass = nullptr;
+    int privateMessages = 0;
+
+protected:
+    void PreSubclassWindow() override {
+        seenInPreSubclass = m_hWnd;
+        procInPreSubclass = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC));
+    }
+    bool OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) override {
+        if (message != WM_TEST_PRIVATE) return false;
+        ++privateMessages;
+        result = 1;
+        return true;
+    }
+};
+
+TEST(WndSubclass, SubclassDlgItemRunsHookThenRoutesAndRestores) {
+    RecordingWnd parent;
+    ASSERT_TRUE(parent.Make());
+    HWND raw = CreateWindowExA(0, "BUTTON", "raw", WS_CHILD, 0, 0, 50, 20, parent.m_hWnd,
+                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kButtonId)), nullptr, nullptr);
+    ASSERT_TRUE(raw);
+    const WNDPROC original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(raw, GWLP_WNDPROC));
+
+    PreSubclassedButton button;
+    ASSERT_TRUE(button.SubclassDlgItem(kButtonId, &parent));
+    EXPECT_EQ(raw, button.seenInPreSubclass);
+    EXPECT_EQ(original, button.procInPreSubclass);  // before the window's procedure changes
+    EXPECT_EQ(&button, CWnd::FromHandlePermanent(raw));
+    EXPECT_EQ(1, SendMessageA(raw, WM_TEST_PRIVATE, 0, 0));
+    EXPECT_EQ(1, button.privateMessages);
+
+    PreSubclassedButton second;
+    EXPECT_FALSE(second.SubclassWindow(raw));  // one object per window
+
+    EXPECT_EQ(raw, button.UnsubclassWindow());
+    EXPECT_EQ(original, reinterpret_cast<WNDPROC>(GetWindowLongPtrA(raw, GWLP_WNDPROC)));
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(raw));
+    EXPECT_TRUE(IsWindow(raw));
+}
+
+class SelfDeletingWnd : public CWnd {
+public:
+    explicit SelfDeletingWnd(bool* deleted) : m_deleted(deleted) {}
+    ~SelfDeletingWnd() override { *m_deleted = true; }
+
+protected:
+    void PostNcDestroy() override { delete this; }
+
+private:
+    bool* m_deleted;
+};
+
+TEST(WndLifetime, PostNcDestroyMayDeleteTheObject) {
+    bool deleted = false;
+    SelfDeletingWnd* wnd = new SelfDeletingWnd(&deleted);
+    ASSERT_TRUE(wnd->CreateEx(0, nullptr, "self", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    HWND handle = wnd->m_hWnd;
+    ::DestroyWindow(handle);
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(handle));
+}
+
+TEST(WndLifetime, DestructorDestroysOnlyWindowsItCreated) {
+    HWND created;
+    {
+        RecordingWnd wnd;
+        ASSERT_TRUE(wnd.Make());
+        created = wnd.m_hWnd;
+    }
+    EXPECT_FALSE(IsWindow(created));
+
+    HWND foreign = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    {
+        CWnd attached;
+        ASSERT_TRUE(attached.Attach(foreign));
+        CStatic subclassed;
+        HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(subclassed.SubclassWindow(other));
+        ::DestroyWindow(other);  // the object learns of it and lets go
+        EXPECT_EQ(nullptr, subclassed.m_hWnd);
+    }
+    EXPECT_TRUE(IsWindow(foreign));
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(foreign));
+    ::DestroyWindow(foreign);
+}
+
+TEST(WndLifetime, TemporaryWrappersNeverOwnTheirWindow) {
+    HWND foreign = CreateWindowExA(0, "STATIC", "shown", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    CWnd* temporary = CWnd::FromHandle(foreign);
+    ASSERT_NE(nullptr, temporary);
+    EXPECT_EQ(temporary, CWnd::FromHandle(foreign));
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(foreign));
+    EXPECT_STREQ("shown", temporary->GetWindowText());
+    AfxDeleteTempObjects();
+    EXPECT_TRUE(IsWindow(foreign));
+    EXPECT_EQ(nullptr, CWnd::FromHandle(nullptr));
+    ::DestroyWindow(foreign);
+}
+
+TEST(WndCreate, FailedOnCreateLeavesObjectUnbound) {
+    class Refusing : public CWnd {
+        int OnCreate(LPCREATESTRUCTA) override { return -1; }
+    } wnd;
+    EXPECT_FALSE(wnd.CreateEx(0, nullptr, "no", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_EQ(nullptr, wnd.m_hWnd);
+}
+
+TEST(WndStyle, ModifyStyleReportsChange) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.Make());
+    EXPECT_TRUE(wnd.ModifyStyle(0, WS_BORDER));
+    EXPECT_TRUE(wnd.GetStyle() & WS_BORDER);
+    EXPECT_FALSE(wnd.ModifyStyle(0, WS_BORDER));
+    EXPECT_TRUE(wnd.ModifyStyleEx(0, WS_EX_TOOLWINDOW));
+    EXPECT_TRUE(wnd.GetExStyle() & WS_EX_TOOLWINDOW);
+}
+
+TEST(RuntimeClassInfo, KindAndDynamicCreation) {
+    CObject* created = RUNTIME_CLASS(CWnd)->CreateObject();
+    ASSERT_NE(nullptr, created);
+    EXPECT_TRUE(created->IsKindOf(RUNTIME_CLASS(CWnd)));
+    EXPECT_TRUE(created->IsKindOf(RUNTIME_CLASS(CObject)));
+    EXPECT_FALSE(created->IsKindOf(RUNTIME_CLASS(CDialog)));
+    delete created;
+
+    CDialog dialog;
+    EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CWnd)));
+    EXPECT_STREQ("CDialog", dialog.GetRuntimeClass()->m_lpszClassName);
+    EXPECT_EQ(nullptr, RUNTIME_CLASS(CDialog)->CreateObject());  // not dynamically creatable
+}
+
+}  // namespace
