@@ -1,0 +1,329 @@
+// The real UpDate.exe in a program folder of its own, against a local HTTP server: the
+// walk over the components, the question, the download window, Stop, and what the run
+// leaves in "fileversion.ini" and the program folder.
+#include "../../framework/Handle.h"
+#include "../../updater/CheckDue.h"
+#include "../../updater/ProfileFile.h"
+#include "../../updater/ReleaseSignature.h"
+#include "../../updater/tools/ReleaseSigner.h"
+#include "TestFolder.h"
+#include "TestHttpServer.h"
+#include "UpdaterProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr DWORD kRunTimeoutMs = 30000;
+constexpr const char* kOldProgram = "old program";
+constexpr const char* kNewProgram = "new program, signed";
+
+std::string BinFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+std::string DaysAgo(int days) { return FormatProfileDate(std::time(nullptr) - days * 24 * 60 * 60); }
+
+int AnswerYes(const std::string&) { return IDYES; }
+
+
+
+// One component section of "fileversion.ini".
+std::string Component(const std::string& name, const std::string& checkUrl, const std::string& checkTime,
+                      int interval = 1, const std::string& extra = "") {
+    return "[" + name + "]\ndescription=" + name + " part\nfilename=" + name + "\nmainversion=1\nminiversion=0\n" +
+           "checktime=" + checkTime + "\ncheckurl=" + checkUrl + "\ncheckinternal=" + std::to_string(interval) +
+           "\n" + extra;
+}
+
+class UpDateProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(GenerateKeyPair(kMinimumKeyBits, s_private, s_public)); }
+
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start());
+        ASSERT_TRUE(CopyFileA((BinFolder() + "UpDate.exe").c_str(), m_program.File("UpDate.exe").c_str(), FALSE));
+        m_program.Write(kPublisherKeyFile, std::string(s_public.begin(), s_public.end()));
+        m_program.Write("Tessarine.exe", kOldProgram);
+        m_payloads.Write("payload.bin", kNewProgram);
+        m_server.Serve("/payload.bin", {200, kNewProgram, TestHttpServer::Delivery::Whole});
+    }
+
+    void WriteVersions(const std::string& components) {
+        m_program.Write("fileversion.ini", "[copyright]\nlastmodified=01/01/2001\n" + components);
+    }
+
+    std::string Value(const std::string& section, const std::string& key) const {
+        char text[512] = {};
+        GetPrivateProfileStringA(section.c_str(), key.c_str(), "<missing>", text, sizeof text,
+                                 m_program.File("fileversion.ini").c_str());
+        return text;
+    }
+
+    // The "verifycode" of "/payload.bin" for these release fields.
+    std::string SignatureFor(int main, int mini, int action, const std::string& target,
+                             const std::string& payload = "payload.bin") {
+        ReleaseEntry release;
+        release.targetFileName = target;
+        release.mainVersion = main;
+        release.miniVersion = mini;
+        release.action = action;
+        std::string code;
+        EXPECT_TRUE(SignPayload(s_private, m_payloads.File(payload), release, code));
+        return code;
+    }
+
+    std::string ReleaseText(int main, int mini, int action, const std::string& target, const std::string& code,
+                            int method = 1, const std::string& extra = "") {
+        std::string version = std::to_string(main) + "." + std::to_string(mini);
+        return "[release" + version + "]\nmainversion=" + std::to_string(main) + "\nminiversion=" +
+               std::to_string(mini) + "\naction=" + std::to_string(action) + "\ntargetfilename=" + target +
+               "\ndownloadurl=" + m_server.Url("/payload.bin") + "\nbeforeinfo=Install version " + version +
+               "?\nafterinfo=Installed.\nverifymethod=" + std::to_string(method) + "\nverifycode=" + code + "\n" +
+               extra;
+    }
+
+    // A release whose payload "/payload.bin" is signed for exactly its own fields.
+    std::string SignedRelease(int main, int mini, int action, const std::string& target = "Tessarine.exe",
+                              const std::string& extra = "") {
+        return ReleaseText(main, mini, action, target, SignatureFor(main, mini, action, target), 1, extra);
+    }
+
+    void ServeRelease(const std::string& path, const std::string& text) {
+        m_server.Serve(path, {200, text, TestHttpServer::Delivery::Whole});
+    }
+
+    bool Run(std::vector<std::string>& texts, int (*answer)(const std::string&) = AnswerYes) {
+        return m_updater.Start(m_program.File("UpDate.exe")) && m_updater.RunToEnd(answer, texts, kRunTimeoutMs);
+    }
+
+    static std::vector<BYTE> s_private, s_public;
+    TestFolder m_program;
+    TestFolder m_payloads;
+    TestHttpServer m_server;
+    UpdaterProcess m_updater;
+    const std::string m_today = FormatProfileDate(std::time(nullptr));
+};
+
+std::vector<BYTE> UpDateProgram::s_private, UpDateProgram::s_public;
+
+}  // namespace
+
+TEST_F(UpDateProgram, WalksEveryComponentAfterTheFirstSection) {
+    m_program.Write("fileversion.ini", "[copyright]\ncheckurl=" + m_server.Url("/copyright.ini") +
+                                           "\nchecktime=01/01/2001\n" +
+                                           Component("mainapp", m_server.Url("/main.ini"), "01/01/2001") +
+                                           Component("zv.dat", m_server.Url("/zv.ini"), "01/01/2001"));
+    ServeRelease("/main.ini", "[old]\nmainversion=1\nminiversion=0\n");
+    ServeRelease("/zv.ini", "[old]\nmainversion=0\nminiversion=9\n");
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Run(texts));
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(m_server.RequestCount("/copyright.ini"), 0);
+    EXPECT_EQ(m_server.RequestCount("/main.ini"), 1);
+    EXPECT_EQ(m_server.RequestCount("/zv.ini"), 1);
+    EXPECT_EQ(Value("mainapp", "checktime"), m_today);
+    EXPECT_EQ(Value("zv.dat", "checktime"), m_today);
+    EXPECT_EQ(Value("mainapp", "autoupdate"), "1") << "a missing switch is on and written back";
+    EXPECT_EQ(Value("copyright", "lastmodified"), m_today);
+    EXPECT_EQ(Value("mainapp", "mainversion"), "1");
+}
+
+TEST_F(UpDateProgram, OnlyDueComponentsAreCheckedAndOnlyWithAutomaticUpdate) {
+    struct Case { const char* name; std::string checkTime; int interval; const char* extra; bool fetched;
+                  std::string checkTimeAfter; } cases[] = {
+        {"due", DaysAgo(3), 3, "", true, m_today},
+        {"notyet", DaysAgo(2), 3, "", false, DaysAgo(2)},
+        {"always", m_today, 0, "", true, m_today},
+        {"manual", DaysAgo(9), 1, "autoupdate=0\n", false, m_today},
+        {"nodate", "", 0, "", false, ""},
+        {"otherform", "2026-01-01", 0, "", false, "2026-01-01"},
+    };
+    std::string components;
+    for (const auto& c : cases) {
+        components += Component(c.name, m_server.Url(std::string("/") + c.name + ".ini"), c.checkTime, c.interval,
+                                c.extra);
+        ServeRelease(std::string("/") + c.name + ".ini", "[none]\n");
+    }
+    WriteVersions(components);
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Run(texts));
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_server.RequestCount(std::string("/") + c.name + ".ini"), c.fetched ? 1 : 0) << c.name;
+        EXPECT_EQ(Value(c.name, "checktime"), c.checkTimeAfter) << c.name;
+    }
+    EXPECT_EQ(Value("notyet", "autoupdate"), "<missing>") << "nothing is written for a component not due";
+}
+
+TEST_F(UpDateProgram, UnreachableReleaseFileIsTriedThreeTimes) {
+    WriteVersions(Component("mainapp", m_server.Url("/gone.ini"), "01/01/2001"));
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Run(texts));
+    EXPECT_EQ(m_server.RequestCount("/gone.ini"), 3);
+    EXPECT_EQ(Value("mainapp", "checktime"), m_today);
+    EXPECT_EQ(Value("mainapp", "mainversion"), "1");
+}
+
+TEST_F(UpDateProgram, SignedCopyReleaseIsInstalledAndRecorded) {
+    WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
+    ServeRelease("/main.ini", SignedRelease(1, 5, 2 | 8, "Tessarine.exe",
+                                            "checkurl=" + m_server.Url("/next.ini") + "\nupdateinternal=7\n"));
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Run(texts));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Install version 1.5?", "Installed."}));
+    EXPECT_EQ(m_program.Read("Tessarine.exe"), kNewProgram);
+    EXPECT_EQ(Value("mainapp", "mainversion"), "1");
+    EXPECT_EQ(Value("mainapp", "miniversion"), "5");
+    EXPECT_EQ(Value("mainapp", "updatetime"), m_today);
+    EXPECT_EQ(Value("mainapp", "checkurl"), m_server.Url("/next.ini"));
+    EXPECT_EQ(Value("mainapp", "checkinternal"), "7");
+}
+
+TEST_F(UpDateProgram, OpenStartsTheVerifiedPayloadByItsPath) {
+    std::string marker = ReadWholeFile(BinFolder() + "OpenedMarker.exe");
+    ASSERT_FALSE(marker.empty());
+    m_payloads.Write("marker.txt", marker);
+    // The address's extension says text: the payload must still run as the program it is.
+    m_server.Serve("/marker.txt", {200, marker, TestHttpServer::Delivery::Whole});
+    std::string release = ReleaseText(1, 3, 4, "", SignatureFor(1, 3, 4, "", "marker.txt"));
+    release.replace(release.find("/payload.bin"), 12, "/marker.txt");
+    ServeRelease("/main.ini", release);
+    WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Run(texts));
+    ASSERT_TRUE(WaitUntil([this] { return m_program.Exists("opened.txt"); }, kRunTimeoutMs));
+    std::string commandLine;
+    ASSERT_TRUE(WaitUntil([&] { return !(commandLine = m_program.Read("opened.txt")).empty(); }, kRunTimeoutMs));
+    EXPECT_EQ(commandLine.front(), '"') << commandLine;
+    EXPECT_EQ(Value("mainapp", "miniversion"), "3");
+}
+
+TEST_F(UpDateProgram, PayloadThatFailsItsCheckIsNeverApplied) {
+    struct Case { const char* what; std::string release; } cases[] = {
+        {"signed for another file",
+         ReleaseText(1, 5, 2, "Tessarine.exe", SignatureFor(1, 5, 2, "Other.exe"))},
+        {"signed for an older version",
+         ReleaseText(1, 5, 2, "Tessarine.exe", SignatureFor(1, 4, 2, "Tessarine.exe"))},
+        {"signed for another action",
+         ReleaseText(1, 5, 2, "Tessarine.exe", SignatureFor(1, 5, 8, "Tessarine.exe"))},
+        {"no method", ReleaseText(1, 5, 2, "Tessarine.exe", SignatureFor(1, 5, 2, "Tessarine.exe"), 0)},
+    };
+    for (const auto& c : cases) {
+        ServeRelease("/main.ini", c.release);
+        WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
+        int before = m_server.RequestCount("/payload.bin");
+        UpdaterProcess updater;
+        std::vector<std::string> texts;
+        ASSERT_TRUE(updater.Start(m_program.File("UpDate.exe")) && updater.RunToEnd(AnswerYes, texts, kRunTimeoutMs))
+            << c.what;
+        EXPECT_EQ(m_server.RequestCount("/payload.bin") - before, 4) << c.what;
+        EXPECT_EQ(m_program.Read("Tessarine.exe"), kOldProgram) << c.what;
+        EXPECT_EQ(Value("mainapp", "miniversion"), "0") << c.what;
+        EXPECT_EQ(Value("mainapp", "checktime"), m_today) << c.what;
+    }
+}
+
+TEST_F(UpDateProgram, MissingPublisherKeyRefusesThePayload) {
+    DeleteFileA(m_program.File(kPublisherKeyFile).c_str());
+    WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
+    ServeRelease("/main.ini", SignedRelease(1, 5, 2));
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Run(texts));
+    EXPECT_EQ(m_program.Read("Tessarine.exe"), kOldProgram);
+    EXPECT_EQ(Value("mainapp", "miniversion"), "0");
+}
+
+TEST_F(UpDateProgram, FailedCopyIsNotRecordedAsInstalled) {
+    WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
+    ServeRelease("/main.ini", SignedRelease(1, 5, 2 | 8));
+    CFileHandle inUse(CreateFileA(m_program.File("Tessarine.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(inUse.IsValid());
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Run(texts));
+    inUse.Close();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Install version 1.5?"})) << "no closing words for a failure";
+    EXPECT_EQ(m_program.Read("Tessarine.exe"), kOldProgram);
+    EXPECT_EQ(Value("mainapp", "miniversion"), "0");
+    EXPECT_EQ(Value("mainapp", "updatetime"), "");
+    EXPECT_EQ(Value("mainapp", "checktime"), m_today);
+}
+
+TEST_F(UpDateProgram, DecliningEndsTheWholeRun) {
+    WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001") +
+                  Component("zv.dat", m_server.Url("/zv.ini"), "01/01/2001"));
+    ServeRelease("/main.ini", SignedRelease(1, 5, 2));
+    ServeRelease("/zv.ini", SignedRelease(1, 5, 2));
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Run(texts, [](const std::string&) { return IDNO; }));
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_EQ(m_server.RequestCount("/payload.bin"), 0);
+    EXPECT_EQ(m_server.RequestCount("/zv.ini"), 0);
+    EXPECT_EQ(m_program.Read("Tessarine.exe"), kOldProgram);
+    EXPECT_EQ(Value("mainapp", "checktime"), m_today);
+    EXPECT_EQ(Value("zv.dat", "checktime"), "01/01/2001");
+}
+
+TEST_F(UpDateProgram, OneYesCoversEveryComponentOfTheRun) {
+    m_payloads.Write("payload.bin", kNewProgram);
+    WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001") +
+                  Component("zv.dat", m_server.Url("/zv.ini"), "01/01/2001"));
+    ServeRelease("/main.ini", SignedRelease(1, 5, 2));
+    ServeRelease("/zv.ini", SignedRelease(2, 1, 2, "zv.dat"));
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Run(texts));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Install version 1.5?"}));
+    EXPECT_EQ(m_program.Read("zv.dat"), kNewProgram);
+    EXPECT_EQ(Value("zv.dat", "mainversion"), "2");
+    EXPECT_EQ(Value("zv.dat", "miniversion"), "1");
+}
+
+TEST_F(UpDateProgram, StopEndsTheRunInEveryDownloadState) {
+    const TestHttpServer::Delivery deliveries[] = {TestHttpServer::Delivery::Slow, TestHttpServer::Delivery::Stall};
+    for (TestHttpServer::Delivery delivery : deliveries) {
+        std::string body(2000000, 'x');
+        m_server.Serve("/payload.bin", {200, body, delivery});
+        WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001") +
+                      Component("zv.dat", m_server.Url("/zv.ini"), "01/01/2001"));
+        ServeRelease("/main.ini", SignedRelease(1, 5, 2));
+        UpdaterProcess updater;
+        ASSERT_TRUE(updater.Start(m_program.File("UpDate.exe")));
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (box = updater.FindMessageBox()) != nullptr; }, kRunTimeoutMs));
+        PressButton(box, IDYES);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = updater.FindShownDialog()) != nullptr; }, kRunTimeoutMs));
+        ASSERT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(dialog, IDOK)) == "Stop"; }, kRunTimeoutMs));
+        PressButton(dialog, IDOK);
+        EXPECT_TRUE(updater.WaitForExit(10000)) << "a stopped run ends even with a silent server";
+        EXPECT_EQ(m_server.RequestCount("/zv.ini"), 0);
+        EXPECT_EQ(m_program.Read("Tessarine.exe"), kOldProgram);
+        EXPECT_EQ(Value("mainapp", "miniversion"), "0");
+    }
+}
+
+TEST_F(UpDateProgram, SecondInstanceEndsAtOnce) {
+    WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
+    CHandle mutex(CreateMutexA(nullptr, FALSE, "{94A8D218-869F-4a1e-9097-55774D0834AF}"));
+    ASSERT_TRUE(mutex.IsValid());
+    ASSERT_TRUE(m_updater.Start(m_program.File("UpDate.exe")));
+    EXPECT_TRUE(m_updater.WaitForExit(10000));
+    EXPECT_EQ(m_server.RequestCount("/main.ini"), 0);
+    EXPECT_EQ(Value("mainapp", "checktime"), "01/01/2001");
+}
+
+TEST_F(UpDateProgram, ShippedVersionFileRunsQuietly) {
+    ASSERT_TRUE(CopyFileA((BinFolder() + "fileversion.ini").c_str(), m_program.File("fileversion.ini").c_str(), FALSE));
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Run(texts));
+    EXPECT_TRUE(texts.empty());
+    CProfileFile versions;
+    versions.SetPath(m_program.File("fileversion.ini"));
+    EXPECT_EQ(versions.GetSectionNames(), (std::vector<std::string>{"copyright", "mainapp", "zv.dat"}));
+    EXPECT_EQ(Value("mainapp", "checktime"), m_today) << "the first run is due";
+    EXPECT_EQ(Value("zv.dat", "checktime"), m_today);
+    EXPECT_EQ(Value("mainapp", "autoupdate"), "1");
+}

@@ -1,0 +1,115 @@
+#include "UpdaterProcess.h"
+
+namespace {
+
+constexpr int kMessageBoxTextId = 0xFFFF;
+constexpr int kProgressBarId = 1002;
+constexpr DWORD kPollMs = 20;
+
+bool IsDialogWindow(HWND window) {
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    return std::string(className) == "#32770";
+}
+
+struct WindowSearch {
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectDialogOfProcess(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsDialogWindow(window))
+        search->found.push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+std::string WindowText(HWND window) {
+    char text[1024] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+void PressButton(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+bool WaitUntil(const std::function<bool()>& found, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (!found()) {
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        Sleep(kPollMs);
+    }
+    return true;
+}
+
+UpdaterProcess::~UpdaterProcess() {
+    if (m_process.hProcess == nullptr)
+        return;
+    if (!HasExited()) {
+        TerminateProcess(m_process.hProcess, 1);
+        WaitForSingleObject(m_process.hProcess, 5000);
+    }
+    CloseHandle(m_process.hThread);
+    CloseHandle(m_process.hProcess);
+}
+
+bool UpdaterProcess::Start(const std::string& exePath) {
+    std::string commandLine = "\"" + exePath + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    return CreateProcessA(exePath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &m_process) != FALSE;
+}
+
+bool UpdaterProcess::WaitForExit(DWORD timeoutMs) {
+    return WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+bool UpdaterProcess::HasExited() const { return WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0; }
+
+std::vector<HWND> UpdaterProcess::TopLevelWindows() const {
+    WindowSearch search = {m_process.dwProcessId, {}};
+    EnumWindows(CollectDialogOfProcess, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND UpdaterProcess::FindMessageBox() const {
+    for (HWND window : TopLevelWindows())
+        if (IsWindowVisible(window) && GetDlgItem(window, kMessageBoxTextId) != nullptr &&
+            GetDlgItem(window, kProgressBarId) == nullptr)
+            return window;
+    return nullptr;
+}
+
+HWND UpdaterProcess::FindShownDialog() const {
+    for (HWND window : TopLevelWindows()) {
+        RECT rect = {};
+        GetWindowRect(window, &rect);
+        if (GetDlgItem(window, kProgressBarId) != nullptr && IsWindowVisible(window) && rect.right > rect.left)
+            return window;
+    }
+    return nullptr;
+}
+
+bool UpdaterProcess::RunToEnd(const std::function<int(const std::string&)>& answer, std::vector<std::string>& texts,
+                              DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (!HasExited()) {
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        HWND box = FindMessageBox();
+        if (box != nullptr) {
+            texts.push_back(WindowText(GetDlgItem(box, kMessageBoxTextId)));
+            PressButton(box, answer(texts.back()));
+            WaitUntil([box] { return !IsWindow(box) || !IsWindowVisible(box); }, timeoutMs);
+        }
+        Sleep(kPollMs);
+    }
+    return true;
+}

@@ -1,0 +1,395 @@
+#include "UpdateDlg.h"
+
+#include "../resources/UpDateRes.h"
+#include "CheckDue.h"
+#include "PathRules.h"
+#include "ReleaseChoice.h"
+#include "ReleaseSignature.h"
+#include "UpdaterMessages.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr int kMaxFetchRetries = 3;
+constexpr UINT_PTR kStallTimerId = 1;
+constexpr UINT kStallTimerPeriodMs = 1000;
+// A server that sends nothing for this long has stalled; the download counts as failed.
+constexpr DWORD kStallLimitMs = 60 * 1000;
+// How long ending the dialog waits for a stopped worker before leaving it behind.
+constexpr DWORD kStopWaitMs = 5 * 1000;
+constexpr DWORD kMaxKeyFileBytes = 16 * 1024;
+
+CString LoadText(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+}  // namespace
+
+CUpdateDlg::CUpdateDlg(CWnd* parent)
+    : CDialog(IDD_UPDATE_DIALOG, parent),
+      m_stopEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+      m_programDir(GetProgramDir()),
+      m_today(FormatProfileDate(std::time(nullptr))) {
+    m_versions.SetPath(m_programDir + "fileversion.ini");
+}
+
+CUpdateDlg::~CUpdateDlg() = default;
+
+void CUpdateDlg::DoDataExchange(CDataExchange* exchange) {
+    CDialog::DoDataExchange(exchange);
+    DDX_Control(exchange, IDC_STATUS_TEXT, m_statusText);
+    DDX_Control(exchange, IDC_PERCENT_TEXT, m_percentText);
+    DDX_Control(exchange, IDC_DOWNLOAD_PROGRESS, m_progress);
+    DDX_Control(exchange, IDOK, m_button);
+}
+
+BOOL CUpdateDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // A run that finds nothing to download shows nothing: the window keeps no size
+    // until a payload is fetched.
+    GetWindowRect(&m_templateRect);
+    MoveWindow(0, 0, 0, 0);
+    SetWindowText(LoadText(IDS_UPDATE_TITLE));
+    m_progress.SetRange(0, 100);
+    SetTimer(kStallTimerId, kStallTimerPeriodMs, nullptr);
+    NextComponent();
+    return TRUE;
+}
+
+bool CUpdateDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    result = 0;
+    switch (message) {
+    case WM_DOWNLOAD_DONE:
+        OnDownloadDone(static_cast<UINT>(wParam));
+        return true;
+    case WM_DOWNLOAD_PROGRESS:
+        OnDownloadProgress(reinterpret_cast<const ProgressInfo*>(lParam));
+        return true;
+    case WM_NEXT_STEP:
+        NextComponent();
+        return true;
+    default:
+        return CDialog::OnMessage(message, wParam, lParam, result);
+    }
+}
+
+void CUpdateDlg::OnPaint() {
+    CPaintDC dc(this);
+}
+
+void CUpdateDlg::OnOK() {
+    StopDownloadAndWait();
+    EndDialog(IDOK);
+}
+
+void CUpdateDlg::OnCancel() {
+    StopDownloadAndWait();
+    EndDialog(IDCANCEL);
+}
+
+void CUpdateDlg::OnClose() {
+    StopDownloadAndWait();
+    CDialog::OnClose();
+}
+
+void CUpdateDlg::OnTimer(UINT_PTR id) {
+    if (id == kStallTimerId && IsDownloadRunning() && GetTickCount() - m_lastReportTick > kStallLimitMs)
+        GiveUpDownload();
+}
+
+// ---- the walk over the components ----
+
+void CUpdateDlg::NextComponent() {
+    for (;;) {
+        if (!m_continue || !TakeComponent()) {
+            EndRun();
+            return;
+        }
+        RunStep();
+        if (m_stage != kStageFinished)
+            return;
+    }
+}
+
+bool CUpdateDlg::TakeComponent() {
+    if (m_sectionIndex == 0)
+        m_sectionIndex = 2;
+    // A component waiting for its download goes on where it stopped.
+    if (m_stage != kStageFinished && m_sectionIndex > 2)
+        return true;
+    // The first section is the file's own ("copyright"), never a component.
+    std::vector<std::string> sections = m_versions.GetSectionNames();
+    if (m_sectionIndex > static_cast<int>(sections.size()))
+        return false;
+    m_section = sections[m_sectionIndex - 1];
+    ++m_sectionIndex;
+    if (m_stage == kStageStarted) {
+        m_installedMain = m_versions.GetInt(kMainAppSection, "mainversion");
+        m_installedMini = m_versions.GetInt(kMainAppSection, "miniversion");
+    }
+    m_isMainApp = m_section == kMainAppSection;
+    m_component.Clear();
+    m_release.Clear();
+    m_cacheFile.clear();
+    ReadComponent(m_versions, m_section, m_component);
+    return true;
+}
+
+void CUpdateDlg::RunStep() {
+    switch (m_stage) {
+    case kStageReleaseFile:
+        OnReleaseFileFetched();
+        break;
+    case kStagePayload:
+        OnPayloadFetched();
+        break;
+    default:
+        CheckComponent();
+        break;
+    }
+}
+
+void CUpdateDlg::CheckComponent() {
+    CString status;
+    status.Format(LoadText(IDS_CHECKING), m_component.description.c_str());
+    SetStatusText(status);
+    m_stage = kStageFinished;
+    if (!IsCheckDue())
+        return;
+    m_component.checkTime = m_today;
+    SaveComponent();
+    // Without an address the component has no update server: nothing to fetch.
+    if (!m_component.autoUpdate || m_component.checkUrl.empty())
+        return;
+    m_retryCount = 1;
+    Fetch(m_component.checkUrl, kStageReleaseFile);
+}
+
+void CUpdateDlg::OnReleaseFileFetched() {
+    if (m_cacheFile.empty()) {
+        if (m_retryCount < kMaxFetchRetries) {
+            ++m_retryCount;
+            Fetch(m_component.checkUrl, kStageReleaseFile);
+        } else {
+            FinishWithCheckDate();
+        }
+        return;
+    }
+    m_retryCount = 0;
+    if (!FindRelease(m_cacheFile, m_component, m_release)) {
+        FinishWithCheckDate();
+        return;
+    }
+    m_stage = kStageFinished;
+    if (!m_consent && !AskToUpdate()) {
+        m_continue = false;
+        return;
+    }
+    m_consent = true;
+    CString status;
+    status.Format(LoadText(IDS_DOWNLOADING), m_component.description.c_str(), m_release.mainVersion,
+                  m_release.miniVersion);
+    SetStatusText(status);
+    ShowDownloadWindow();
+    Fetch(m_release.downloadUrl, kStagePayload);
+}
+
+void CUpdateDlg::OnPayloadFetched() {
+    m_stage = kStageFinished;
+    // A stop may race the end of the download: a stopped run applies nothing.
+    if (!m_continue)
+        return;
+    PayloadFile payload;
+    if (m_cacheFile.empty() || !payload.Open(m_cacheFile) || !VerifyDownloadedPayload(payload)) {
+        if (m_retryCount < kMaxFetchRetries) {
+            ++m_retryCount;
+            Fetch(m_release.downloadUrl, kStagePayload);
+        } else {
+            FinishWithCheckDate();
+        }
+        return;
+    }
+    m_retryCount = 0;
+    CString status;
+    status.Format(LoadText(IDS_UPDATING), m_component.description.c_str());
+    SetStatusText(status);
+    ApplyResult result = ApplyRelease(m_release, payload);
+    m_component.checkTime = m_today;
+    // A failed release is not installed: only its check is recorded.
+    if (result != kApplyFailed) {
+        m_component.updateTime = m_today;
+        m_component.mainVersion = m_release.mainVersion;
+        m_component.miniVersion = m_release.miniVersion;
+    }
+    SaveComponent();
+    if (result == kApplyFailed)
+        SetStatusText(LoadText(IDS_UPDATE_FAILED));
+}
+
+void CUpdateDlg::FinishWithCheckDate() {
+    m_retryCount = 0;
+    m_component.checkTime = m_today;
+    SaveComponent();
+    m_stage = kStageFinished;
+}
+
+void CUpdateDlg::Fetch(const std::string& url, UpdateStage stage) {
+    m_cacheFile.clear();
+    if (StartDownload(url)) {
+        m_stage = stage;
+        return;
+    }
+    // A download that cannot start would leave an invisible window waiting for ever:
+    // it counts as a failed check of this component instead.
+    FinishWithCheckDate();
+}
+
+void CUpdateDlg::EndRun() {
+    m_section.clear();
+    m_sectionIndex = 0;
+    EndDialog(IDCANCEL);
+}
+
+bool CUpdateDlg::IsCheckDue() const {
+    return ::IsCheckDue(m_component.checkTime, m_component.checkInterval, std::time(nullptr));
+}
+
+void CUpdateDlg::SaveComponent() {
+    ::SaveComponent(m_versions, m_section, m_component, m_today);
+}
+
+bool CUpdateDlg::FindRelease(const std::string& cacheFile, ComponentEntry& component, ReleaseEntry& release) {
+    return ChooseRelease(cacheFile, m_isMainApp, m_installedMain, m_installedMini, component, release);
+}
+
+bool CUpdateDlg::AskToUpdate() {
+    return MessageBox(m_release.beforeInfo.c_str(), LoadText(IDS_UPDATE_TITLE),
+                      MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES;
+}
+
+bool CUpdateDlg::VerifyDownloadedPayload(const PayloadFile& payload) const {
+    std::vector<BYTE> publicKey;
+    return ReadSmallFile(m_programDir + kPublisherKeyFile, publicKey, kMaxKeyFileBytes) &&
+           VerifyPayload(publicKey, payload.Get(), m_release);
+}
+
+ApplyResult CUpdateDlg::ApplyRelease(const ReleaseEntry& release, const PayloadFile& payload) {
+    ApplyResult result = ApplyPayloadActions(release, payload, m_programDir);
+    if (result == kApplyCopied || result == kApplyOpened)
+        SetStatusText(LoadText(IDS_UPDATE_DONE));
+    // The closing words belong to a release that went in, not to a failed one.
+    if ((release.action & kActionShowInfo) && result != kApplyFailed)
+        MessageBox(release.afterInfo.c_str(), LoadText(IDS_AFTERINFO_CAPTION),
+                   MB_OK | MB_ICONQUESTION | MB_SETFOREGROUND);
+    return result;
+}
+
+void CUpdateDlg::ShowDownloadWindow() {
+    ShowWindow(SW_HIDE);
+    MoveWindow(&m_templateRect);
+    CenterWindow();
+    ShowWindow(SW_SHOW);
+}
+
+// ---- the download ----
+
+bool CUpdateDlg::StartDownload(const std::string& url) {
+    if (IsDownloadRunning()) {
+        SetEvent(m_stopEvent);
+        return false;
+    }
+    if (!IsDownloadUrl(url)) {
+        MessageBox(LoadText(IDS_URL_INVALID), LoadText(IDS_DOWNLOAD_CAPTION), MB_OK | MB_ICONSTOP);
+        SetButtonState(false);
+        return false;
+    }
+    ResetEvent(m_stopEvent);
+    auto job = std::make_shared<DownloadJob>();
+    job->window = GetSafeHwnd();
+    job->serial = ++m_downloadSerial;
+    job->url = url;
+    if (!DuplicateHandle(GetCurrentProcess(), m_stopEvent, GetCurrentProcess(), &job->stopEvent, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+        SetButtonState(false);
+        return false;
+    }
+    m_progress.SetPos(0);
+    m_percentText.SetWindowText("0%");
+    m_worker.Attach(CreateDownloadThread(job));
+    if (!m_worker.IsValid()) {
+        SetButtonState(false);
+        return false;
+    }
+    m_job = job;
+    m_lastReportTick = GetTickCount();
+    SetButtonState(true);
+    ResumeThread(m_worker);
+    return true;
+}
+
+void CUpdateDlg::OnDownloadProgress(const ProgressInfo* info) {
+    m_lastReportTick = GetTickCount();
+    if (info == nullptr) {
+        m_continue = false;
+        return;
+    }
+    int percent = ProgressPercent(info->progress, info->maximum);
+    if (percent < 0)
+        return;
+    m_progress.SetPos(percent);
+    CString text;
+    text.Format("%d%%", percent);
+    m_percentText.SetWindowText(text);
+}
+
+void CUpdateDlg::OnDownloadDone(UINT serial) {
+    // A worker given up on may still report long after; its download no longer counts.
+    if (!m_job || serial != m_job->serial)
+        return;
+    WaitForSingleObject(m_worker, kStopWaitMs);
+    m_worker.Close();
+    m_cacheFile = m_job->cacheFileName;
+    m_job.reset();
+    PostMessage(WM_NEXT_STEP, 0, 0);
+    SetButtonState(false);
+}
+
+void CUpdateDlg::StopDownloadAndWait() {
+    m_continue = false;
+    if (!IsDownloadRunning())
+        return;
+    SetEvent(m_stopEvent);
+    // The worker may be sending its progress: serve sent messages while waiting, and
+    // leave a worker stuck on a silent server behind rather than hang.
+    DWORD start = GetTickCount();
+    HANDLE worker = m_worker;
+    while (GetTickCount() - start < kStopWaitMs) {
+        DWORD left = kStopWaitMs - (GetTickCount() - start);
+        if (MsgWaitForMultipleObjects(1, &worker, FALSE, left, QS_SENDMESSAGE) != WAIT_OBJECT_0 + 1)
+            break;
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    m_worker.Close();
+    m_job.reset();
+}
+
+void CUpdateDlg::GiveUpDownload() {
+    SetEvent(m_stopEvent);
+    m_worker.Close();
+    m_job.reset();
+    m_cacheFile.clear();
+    SetButtonState(false);
+    PostMessage(WM_NEXT_STEP, 0, 0);
+}
+
+void CUpdateDlg::SetStatusText(const CString& text) {
+    m_statusText.SetWindowText(text);
+}
+
+void CUpdateDlg::SetButtonState(bool busy) {
+    m_button.SetWindowText(LoadText(busy ? IDS_STOP : IDS_FINISH));
+}

@@ -1,0 +1,95 @@
+// The update dialog: it owns the whole update state and walks the components of
+// "fileversion.ini" as a step machine driven by its own messages.
+#pragma once
+
+#include "../framework/Framework.h"
+#include "ApplyActions.h"
+#include "DownloadWorker.h"
+#include "ProfileFile.h"
+#include "ReleaseTypes.h"
+
+#include <memory>
+#include <string>
+
+enum UpdateStage : int {
+    kStageStarted = 0,
+    kStageReleaseFile = 2,
+    kStagePayload = 3,
+    kStageFinished = 5,
+};
+
+class CUpdateDlg : public CDialog {
+public:
+    explicit CUpdateDlg(CWnd* parent = nullptr);
+    ~CUpdateDlg() override;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnClose() override;
+    void OnPaint() override;
+    void OnTimer(UINT_PTR id) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    // The walk.
+    void NextComponent();
+    bool TakeComponent();
+    void RunStep();
+    void CheckComponent();
+    void OnReleaseFileFetched();
+    void OnPayloadFetched();
+    void FinishWithCheckDate();
+    void Fetch(const std::string& url, UpdateStage stage);
+    void EndRun();
+
+    bool IsCheckDue() const;
+    void SaveComponent();
+    bool FindRelease(const std::string& cacheFile, ComponentEntry& component, ReleaseEntry& release);
+    bool AskToUpdate();
+    bool VerifyDownloadedPayload(const PayloadFile& payload) const;
+    ApplyResult ApplyRelease(const ReleaseEntry& release, const PayloadFile& payload);
+    void ShowDownloadWindow();
+
+    // The download.
+    bool StartDownload(const std::string& url);
+    void OnDownloadProgress(const ProgressInfo* info);
+    void OnDownloadDone(UINT serial);
+    bool IsDownloadRunning() const { return m_worker.IsValid(); }
+    void StopDownloadAndWait();
+    void GiveUpDownload();
+
+    void SetStatusText(const CString& text);
+    void SetButtonState(bool busy);
+
+    CStatic m_statusText;
+    CStatic m_percentText;
+    CProgressCtrl m_progress;
+    CButton m_button;
+
+    CHandle m_worker;
+    CHandle m_stopEvent;
+    std::shared_ptr<DownloadJob> m_job;
+    UINT m_downloadSerial = 0;
+    DWORD m_lastReportTick = 0;
+    std::string m_cacheFile;
+
+    std::string m_programDir;
+    CProfileFile m_versions;
+    std::string m_today;
+
+    int m_sectionIndex = 0;
+    std::string m_section;
+    UpdateStage m_stage = kStageStarted;
+    bool m_isMainApp = false;
+    bool m_consent = false;
+    bool m_continue = true;
+    int m_retryCount = 0;
+    int m_installedMain = 0;
+    int m_installedMini = 0;
+    ComponentEntry m_component;
+    ReleaseEntry m_release;
+    CRect m_templateRect;
+};
