@@ -1,14 +1,9 @@
 #include "Controls.h"
 
 #include "Module.h"
-#include "TempMap.h"
+#include "ThreadState.h"
 
 namespace {
-
-CTempMap<CMenu, HMENU>& TempMenus() {
-    thread_local CTempMap<CMenu, HMENU> menus;
-    return menus;
-}
 
 // The common controls must be registered before their first window.
 void EnsureCommonControls() {
@@ -172,9 +167,9 @@ HMENU CMenu::Detach() {
 
 BOOL CMenu::DestroyMenu() { return m_hMenu ? ::DestroyMenu(Detach()) : FALSE; }
 
-CMenu* CMenu::FromHandle(HMENU menu) { return menu ? TempMenus().Get(menu) : nullptr; }
+CMenu* CMenu::FromHandle(HMENU menu) { return menu ? AfxThreadTempMaps().menus.Get(menu) : nullptr; }
 
-void CMenu::DeleteTempMap() { TempMenus().Clear(); }
+void CMenu::DeleteTempMap() { AfxThreadTempMaps().menus.Clear(); }
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect) {
     return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->m_hWnd : nullptr, rect);

@@ -1,16 +1,11 @@
 #include "Dc.h"
 
-#include "TempMap.h"
+#include "ThreadState.h"
 #include "Wnd.h"
 
 #include <cstring>
 
 namespace {
-
-CTempMap<CDC, HDC>& TempDCs() {
-    thread_local CTempMap<CDC, HDC> dcs;
-    return dcs;
-}
 
 template <class Object>
 Object* SelectTyped(HDC dc, const CGdiObject* object) {
@@ -53,9 +48,9 @@ BOOL CDC::DeleteDC() {
     return owned ? ::DeleteDC(dc) : TRUE;
 }
 
-CDC* CDC::FromHandle(HDC dc) { return dc ? TempDCs().Get(dc) : nullptr; }
+CDC* CDC::FromHandle(HDC dc) { return dc ? AfxThreadTempMaps().dcs.Get(dc) : nullptr; }
 
-void CDC::DeleteTempMap() { TempDCs().Clear(); }
+void CDC::DeleteTempMap() { AfxThreadTempMaps().dcs.Clear(); }
 
 CPen* CDC::SelectObject(CPen* pen) { return SelectTyped<CPen>(m_hDC, pen); }
 CBrush* CDC::SelectObject(CBrush* brush) { return SelectTyped<CBrush>(m_hDC, brush); }

@@ -8,14 +8,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
 const char kParseInteger[] = "Please enter an integer.";
 const char kParseUnsigned[] = "Please enter a positive integer.";
 
-thread_local std::vector<HWND> t_modalDialogs;
+thread_local HWND t_innermostModal = nullptr;
 
 // Every message of the dialog goes through the subclassed window procedure; the
 // dialog manager's own procedure only asks for default processing.
@@ -68,7 +67,7 @@ void ExchangeInteger(CDataExchange* dx, int id, long long& value, long long low,
 
 }  // namespace
 
-HWND AfxGetInnermostModal() { return t_modalDialogs.empty() ? nullptr : t_modalDialogs.back(); }
+HWND AfxGetInnermostModal() { return t_innermostModal; }
 
 HWND CDataExchange::PrepareCtrl(int id) {
     if (m_bFailed) return nullptr;
@@ -164,10 +163,11 @@ INT_PTR CDialog::DoModal() {
         return -1;
     }
     HWND dialog = m_hWnd;
-    t_modalDialogs.push_back(dialog);
+    HWND outerModal = t_innermostModal;
+    t_innermostModal = dialog;
     if (m_modalRunning && !(GetStyle() & WS_VISIBLE)) ShowWindow(SW_SHOWNORMAL);
     RunModalLoop();
-    t_modalDialogs.pop_back();
+    t_innermostModal = outerModal;
 
     if (m_hWnd) {
         SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);

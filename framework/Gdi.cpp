@@ -2,18 +2,9 @@
 
 #include "Dc.h"
 #include "Module.h"
-#include "TempMap.h"
+#include "ThreadState.h"
 
 #include <cstring>
-
-namespace {
-
-CTempMap<CGdiObject, HGDIOBJ>& TempObjects() {
-    thread_local CTempMap<CGdiObject, HGDIOBJ> objects;
-    return objects;
-}
-
-}  // namespace
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
@@ -53,9 +44,9 @@ BOOL CGdiObject::Own(HGDIOBJ created) {
     return TRUE;
 }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) { return object ? TempObjects().Get(object) : nullptr; }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) { return object ? AfxThreadTempMaps().objects.Get(object) : nullptr; }
 
-void CGdiObject::DeleteTempMap() { TempObjects().Clear(); }
+void CGdiObject::DeleteTempMap() { AfxThreadTempMaps().objects.Clear(); }
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color) {
     return Own(::CreatePen(style, width, color));

@@ -1,6 +1,7 @@
 #include "WinThread.h"
 
 #include "MessageBox.h"
+#include "ThreadState.h"
 #include "Wnd.h"
 
 #include <new>
@@ -44,7 +45,7 @@ unsigned __stdcall CWinThread::ThreadEntry(void* thread) {
     } catch (...) {
         // A thread entry ends quietly rather than take the process down.
     }
-    AfxDeleteTempObjects();
+    AfxTermThreadTempMaps();
     t_thread = nullptr;
     self->Delete();
     return code;

@@ -4,7 +4,7 @@
 #include "Dc.h"
 #include "MessageBox.h"
 #include "Module.h"
-#include "TempMap.h"
+#include "ThreadState.h"
 #include "WinThread.h"
 #include "WndInternal.h"
 
@@ -44,11 +44,6 @@ private:
 PermanentMap& Permanent() {
     static PermanentMap* map = new PermanentMap;
     return *map;
-}
-
-CTempMap<CWnd, HWND>& TempWindows() {
-    thread_local CTempMap<CWnd, HWND> windows;
-    return windows;
 }
 
 // The message each nesting level of AfxWndProc is handling, for Default().
@@ -130,12 +125,12 @@ CWnd::~CWnd() {
 CWnd* CWnd::FromHandle(HWND window) {
     if (!window) return nullptr;
     CWnd* permanent = FromHandlePermanent(window);
-    return permanent ? permanent : TempWindows().Get(window);
+    return permanent ? permanent : AfxThreadTempMaps().windows.Get(window);
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND window) { return window ? Permanent().Find(window) : nullptr; }
 
-void CWnd::DeleteTempMap() { TempWindows().Clear(); }
+void CWnd::DeleteTempMap() { AfxThreadTempMaps().windows.Clear(); }
 
 BOOL CWnd::Attach(HWND window) {
     if (m_hWnd || !window || !Permanent().Insert(window, this)) return FALSE;
@@ -596,11 +591,4 @@ bool AfxIsDialogWindow(HWND window) {
     char name[16] = {};
     ::GetClassNameA(window, name, sizeof(name));
     return lstrcmpA(name, "#32770") == 0;
-}
-
-void AfxDeleteTempObjects() {
-    CWnd::DeleteTempMap();
-    CDC::DeleteTempMap();
-    CGdiObject::DeleteTempMap();
-    CMenu::DeleteTempMap();
 }

@@ -93,27 +93,32 @@ TEST(Sync, EventResetModes) {
     EXPECT_FALSE(manual.Lock(0));
 }
 
+struct TryLockArgs {
+    CCriticalSection* section;
+    std::atomic<BOOL> got{TRUE};
+};
+
+UINT __cdecl TryLock(LPVOID param) {
+    auto* args = static_cast<TryLockArgs*>(param);
+    args->got = args->section->Lock(0);
+    if (args->got) args->section->Unlock();
+    return 0;
+}
+
 TEST(Sync, SingleLockReleasesOnScopeEnd) {
     CCriticalSection section;
+    TryLockArgs args;
+    args.section = &section;
     {
         CSingleLock lock(&section, TRUE);
         EXPECT_TRUE(lock.IsLocked());
-        std::atomic<BOOL> otherGot{TRUE};
-        CWinThread* other = AfxBeginThread(
-            [](LPVOID p) -> UINT {
-                auto* args = static_cast<std::pair<CCriticalSection*, std::atomic<BOOL>*>*>(p);
-                *args->second = args->first->Lock(0);
-                if (*args->second) args->first->Unlock();
-                return 0;
-            },
-            new std::pair<CCriticalSection*, std::atomic<BOOL>*>(&section, &otherGot), THREAD_PRIORITY_NORMAL, 0,
-            CREATE_SUSPENDED);
+        CWinThread* other = AfxBeginThread(TryLock, &args, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
         ASSERT_NE(nullptr, other);
         other->m_bAutoDelete = FALSE;
         other->ResumeThread();
-        WaitForSingleObject(other->m_hThread, 5000);
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(other->m_hThread, 5000));
         delete other;
-        EXPECT_FALSE(otherGot);
+        EXPECT_FALSE(args.got);  // held by this thread
     }
     EXPECT_TRUE(section.Lock(0));
     section.Unlock();
