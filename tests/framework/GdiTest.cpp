@@ -79,7 +79,7 @@ TEST(GdiObjects, RegionsCombineAndOwnTheirHandle) {
 
 TEST(GdiObjects, WindowRegionGoesToTheSystem) {
     CWnd wnd;
-    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "r", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr));
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "r", WS_POPUP, 0, 0, 40, 40, nullptr, nullptr));
     CRgn region;
     ASSERT_TRUE(region.CreateEllipticRgn(0, 0, 40, 40));
     ASSERT_NE(0, wnd.SetWindowRgn(static_cast<HRGN>(region.Detach()), TRUE));

@@ -107,7 +107,7 @@ public:
 class ParentWithButton : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
         ASSERT_TRUE(button.Create("b", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 80, 30), &parent, kButtonId));
     }
     void Click() {
@@ -131,6 +131,7 @@ TEST_F(ParentWithButton, CommandGoesToParentUnlessTheControlTakesIt) {
 }
 
 TEST_F(ParentWithButton, OwnerDrawAndColourAreReflectedToTheControl) {
+    parent.ShowWindow(SW_SHOWNA);  // only visible windows paint
     button.drawn = 0;
     button.Invalidate();
     button.UpdateWindow();
