@@ -1,0 +1,136 @@
+#include "MyBitmapButton.h"
+
+#include "../engine/Utility.h"
+
+void CStripCopy::Take(CDC* dc, CBitmap* sheet, const RECT& rect) {
+    Release();
+    if (!m_dc.CreateCompatibleDC(dc)) return;
+    CMyBitmapButton::CopySheetRect(dc, m_bitmap, sheet, rect);
+    if (m_bitmap.GetSafeHandle()) m_previous = ::SelectObject(m_dc, m_bitmap);
+}
+
+void CStripCopy::Release() {
+    if (m_previous) ::SelectObject(m_dc, m_previous);
+    m_previous = nullptr;
+    m_dc.DeleteDC();
+    m_bitmap.DeleteObject();
+}
+
+CMyBitmapButton::~CMyBitmapButton() {
+    Trace("~CMyBitmapButton()--Start", "MyBitmapButton");
+    m_image.Release();
+    m_mask.Release();
+    Trace("~CMyBitmapButton()--End", "MyBitmapButton");
+}
+
+void CMyBitmapButton::CopySheetRect(CDC* dc, CBitmap& destination, CBitmap* sheet, const RECT& rect) {
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    if (!sheet || !sheet->GetSafeHandle() || width <= 0 || height <= 0) return;
+    CDC sheetDc, copyDc;
+    if (!sheetDc.CreateCompatibleDC(dc) || !copyDc.CreateCompatibleDC(dc)) return;
+    destination.DeleteObject();
+    if (!destination.CreateCompatibleBitmap(dc, width, height)) return;
+    CSelectObjectGuard selectSheet(sheetDc, *sheet);
+    CSelectObjectGuard selectCopy(copyDc, destination);
+    copyDc.BitBlt(0, 0, width, height, &sheetDc, rect.left, rect.top, SRCCOPY);
+}
+
+void CMyBitmapButton::TakeStrip(CStripCopy& copy, CBitmap* sheet, const RECT& strip) {
+    CClientDC dc(this);
+    copy.Take(&dc, sheet, strip);
+}
+
+void CMyBitmapButton::SetImage(CBitmap* sheet, const RECT& strip) { TakeStrip(m_image, sheet, strip); }
+
+void CMyBitmapButton::SetMask(CBitmap* sheet, const RECT& strip) { TakeStrip(m_mask, sheet, strip); }
+
+void CMyBitmapButton::SetDisabled(int disabled) {
+    m_disabled = disabled;
+    EnableWindow(disabled == 0);
+    Invalidate();
+}
+
+void CMyBitmapButton::SetState(int state) {
+    m_state = state;
+    Invalidate();
+}
+
+CMyBitmapButton::Frame CMyBitmapButton::ChooseFrame(bool pressed) const {
+    if (m_disabled) return FrameDisabled;
+    if (m_hovering) return pressed ? FramePressed : FrameHover;
+    return FrameNormal;
+}
+
+void CMyBitmapButton::DrawFrame(CDC* dc, const RECT& item, bool pressed) {
+    if (!m_image.HasPicture()) return;
+    int width = item.right - item.left;
+    int height = item.bottom - item.top;
+    int sourceX = ChooseFrame(pressed) * width;
+    int sourceY = ChooseRow() * height;
+    if (m_mask.HasPicture()) {
+        dc->BitBlt(0, 0, width, height, m_mask.Context(), sourceX, sourceY, SRCAND);
+        dc->BitBlt(0, 0, width, height, m_image.Context(), sourceX, sourceY, SRCINVERT);
+    } else {
+        dc->BitBlt(0, 0, width, height, m_image.Context(), sourceX, sourceY, SRCCOPY);
+    }
+}
+
+void CMyBitmapButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
+    CDC* dc = CDC::FromHandle(drawItem->hDC);
+    DrawFrame(dc, drawItem->rcItem, (drawItem->itemState & ODS_SELECTED) != 0);
+}
+
+void CMyBitmapButton::PreSubclassWindow() {
+    // The button type is a value in the low bits, not a flag: OR-ing BS_OWNERDRAW into
+    // a check box or radio button gives another type. Replace the type instead.
+    DWORD style = (GetStyle() & ~static_cast<DWORD>(BS_TYPEMASK)) | BS_OWNERDRAW;
+    SendMessage(BM_SETSTYLE, style & 0xFFFF, TRUE);
+    CButton::PreSubclassWindow();
+}
+
+void CMyBitmapButton::InvalidateInParent() {
+    CWnd* parent = GetParent();
+    if (!parent) return;
+    CRect rect;
+    GetWindowRect(&rect);
+    parent->ScreenToClient(&rect);
+    // The parent repaints the background that shows through a transparent button.
+    parent->InvalidateRect(&rect, TRUE);
+}
+
+void CMyBitmapButton::OnMouseMove(UINT flags, CPoint point) {
+    CButton::OnMouseMove(flags, point);
+    bool leftDown = (flags & MK_LBUTTON) != 0;
+    if (leftDown && !m_hovering) return;
+    if (::GetCapture() != m_hWnd && GetParent()) {
+        m_hovering = 1;
+        SetCapture();
+        InvalidateInParent();
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    if (client.PtInRect(point)) return;
+    if (!(m_hovering && m_focused && m_hoverOnFocus)) {
+        m_hovering = 0;
+        InvalidateInParent();
+    }
+    if (!leftDown) ReleaseCapture();
+}
+
+void CMyBitmapButton::OnSetFocus(CWnd* oldWindow) {
+    CButton::OnSetFocus(oldWindow);
+    m_focused = 1;
+    if (m_hoverOnFocus) m_hovering = 1;
+    Invalidate(FALSE);
+}
+
+void CMyBitmapButton::OnKillFocus(CWnd* newWindow) {
+    CButton::OnKillFocus(newWindow);
+    m_focused = 0;
+    m_hovering = 0;
+    Invalidate(TRUE);
+}
+
+BOOL CMyBitmapButton::OnEraseBkgnd(CDC*) { return m_mask.HasPicture() ? TRUE : FALSE; }

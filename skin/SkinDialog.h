@@ -1,0 +1,41 @@
+// The dialog base of the skinned windows: a caption of two overlaid labels, a window
+// region with rounded corners, dragging by the top strip (or anywhere) and plain OK and
+// Cancel endings. Each derived window lays itself out from its own skin records in its
+// OnInitDialog; the base reads no skin.
+#pragma once
+
+#include "../framework/Dialog.h"
+#include "SkinLabel.h"
+
+class CSkinDialog : public CDialog {
+public:
+    // Presses above this line of the client area drag the window in strip mode.
+    static constexpr int DragStripHeight = 30;
+
+    CSkinDialog(UINT templateId, CWnd* parent);
+    ~CSkinDialog() override;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    // Shared by the windows that exchange no data.
+    void DoDataExchange(CDataExchange* dx) override;
+
+    // Creates the two caption labels; a null text creates none.
+    void SetCaption(LPCSTR text);
+    void SetCaptionText(LPCSTR text);
+    // Radii of the two top corners and of the two bottom corners.
+    void SetRoundRegion(int top, int bottom);
+
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+
+    // 1: only a press in the top strip drags; 0: a press anywhere drags this window.
+    int m_dragStrip = 1;
+    // 1: a press in the strip drags the parent window (pages inside a frame).
+    int m_dragParent = 1;
+
+protected:
+    CSkinLabel m_captionShadow{0};
+    CSkinLabel m_caption{0};
+};
