@@ -36,6 +36,8 @@ public:
     int Compare(const char* text) const;
     int CompareNoCase(const char* text) const;
 
+    // A CString argument goes in as (LPCSTR)text or text.GetString(): an object cannot
+    // travel through "...", and the compiler warns when one is passed.
     void Format(const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)));
     void FormatV(const char* format, va_list args);
     void AppendFormat(const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)));

@@ -68,6 +68,9 @@ bool IsTopLevel(HWND window) { return !(::GetWindowLongA(window, GWL_STYLE) & WS
 
 HWND ParentOf(HWND window) { return IsTopLevel(window) ? nullptr : ::GetParent(window); }
 
+// WM_CTLCOLORMSGBOX to WM_CTLCOLORSTATIC, in the order of the CTLCOLOR_ codes.
+bool IsCtlColorMessage(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CWnd, CObject)
@@ -260,6 +263,11 @@ LRESULT CWnd::DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::DispatchStandard(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsCtlColorMessage(message)) {
+        return reinterpret_cast<LRESULT>(OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),
+                                                    FromHandle(reinterpret_cast<HWND>(lParam)),
+                                                    message - WM_CTLCOLORMSGBOX));
+    }
     switch (message) {
     case WM_CREATE: return OnCreate(reinterpret_cast<LPCREATESTRUCTA>(lParam));
     case WM_DESTROY: OnDestroy(); return 0;
@@ -295,16 +303,6 @@ LRESULT CWnd::DispatchStandard(UINT message, WPARAM wParam, LPARAM lParam) {
         OnVScroll(LOWORD(wParam), HIWORD(wParam),
                   static_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
         return 0;
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        return reinterpret_cast<LRESULT>(OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),
-                                                    FromHandle(reinterpret_cast<HWND>(lParam)),
-                                                    message - WM_CTLCOLORMSGBOX));
     case WM_DRAWITEM:
         OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
         return TRUE;
@@ -431,6 +429,13 @@ BOOL CWnd::ReflectChildNotify(HWND child, UINT message, WPARAM wParam, LPARAM lP
 }
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+    if (IsCtlColorMessage(message)) {
+        HBRUSH brush = CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(t_current.wParam)),
+                                message - WM_CTLCOLORMSGBOX);
+        if (!brush) return FALSE;
+        *result = reinterpret_cast<LRESULT>(brush);
+        return TRUE;
+    }
     switch (message) {
     case WM_DRAWITEM:
         DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
@@ -438,19 +443,6 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
     case WM_MEASUREITEM:
         MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
         return TRUE;
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: {
-        HBRUSH brush = CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(t_current.wParam)),
-                                message - WM_CTLCOLORMSGBOX);
-        if (!brush) return FALSE;
-        *result = reinterpret_cast<LRESULT>(brush);
-        return TRUE;
-    }
     default: return FALSE;
     }
 }
