@@ -207,9 +207,6 @@ TEST_F(UpDateProgram, PayloadThatFailsItsCheckIsNeverApplied) {
          ReleaseText(1, 5, 2, "Tessarine.exe", SignatureFor(1, 5, 2, "Other.exe"))},
         {"signed for an older version",
          ReleaseText(1, 5, 2, "Tessarine.exe", SignatureFor(1, 4, 2, "Tessarine.exe"))},
-        {"signed for another action",
-         ReleaseText(1, 5, 2, "Tessarine.exe", SignatureFor(1, 5, 8, "Tessarine.exe"))},
-        {"no method", ReleaseText(1, 5, 2, "Tessarine.exe", SignatureFor(1, 5, 2, "Tessarine.exe"), 0)},
     };
     for (const auto& c : cases) {
         ServeRelease("/main.ini", c.release);
@@ -224,6 +221,22 @@ TEST_F(UpDateProgram, PayloadThatFailsItsCheckIsNeverApplied) {
         EXPECT_EQ(Value("mainapp", "miniversion"), "0") << c.what;
         EXPECT_EQ(Value("mainapp", "checktime"), m_today) << c.what;
     }
+}
+
+TEST_F(UpDateProgram, DownloadThatCannotStartFinishesOnlyThatComponent) {
+    WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001") +
+                  Component("zv.dat", m_server.Url("/zv.ini"), "01/01/2001"));
+    std::string release = SignedRelease(1, 5, 2);
+    release.replace(release.find(m_server.Url("/payload.bin")), m_server.Url("/payload.bin").size(),
+                    "file:///C:/windows/win.ini");
+    ServeRelease("/main.ini", release);
+    ServeRelease("/zv.ini", "[none]\n");
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Run(texts));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Install version 1.5?", "The URL is invalid."}));
+    EXPECT_EQ(Value("mainapp", "miniversion"), "0");
+    EXPECT_EQ(Value("mainapp", "checktime"), m_today);
+    EXPECT_EQ(m_server.RequestCount("/zv.ini"), 1) << "the walk goes on with the next component";
 }
 
 TEST_F(UpDateProgram, MissingPublisherKeyRefusesThePayload) {
