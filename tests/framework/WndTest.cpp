@@ -281,3 +281,43 @@ TEST(RuntimeClassInfo, KindAndDynamicCreation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Controls, ComboTextsToolsAndMenuItems) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr));
+
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 100, 100), &parent, 10));
+    EXPECT_EQ(0, combo.AddString("Pass"));
+    EXPECT_EQ(1, combo.AddString("Block"));
+    EXPECT_EQ(1, combo.SelectString(-1, "Bl"));
+    EXPECT_EQ(1, combo.GetCurSel());
+    combo.SetItemData(1, 77);
+    EXPECT_EQ(77u, combo.GetItemData(1));
+    CString text("old");
+    combo.GetLBText(1, text);
+    EXPECT_STREQ("Block", text);
+    combo.GetLBText(5, text);
+    EXPECT_TRUE(text.IsEmpty());
+    combo.ResetContent();
+    EXPECT_EQ(0, combo.GetCount());
+
+    CToolTipCtrl tips;
+    ASSERT_TRUE(tips.Create(&parent));
+    EXPECT_TRUE(tips.AddTool(&combo, "whole control"));
+    CRect area(0, 0, 20, 20);
+    EXPECT_TRUE(tips.AddTool(&parent, "area", &area, 3));
+    EXPECT_EQ(2, tips.GetToolCount());
+
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 100, "Item"));
+    EXPECT_EQ(static_cast<UINT>(MF_UNCHECKED), menu.CheckMenuItem(100, MF_CHECKED));
+    EXPECT_EQ(static_cast<UINT>(MF_CHECKED), menu.GetMenuState(100, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(menu.CreatePopupMenu());  // one menu per object
+    EXPECT_EQ(nullptr, menu.GetSubMenu(0));
+}
+
+}  // namespace
