@@ -8,6 +8,7 @@
 #include "WinThread.h"
 #include "WndInternal.h"
 
+#include <cstdio>
 #include <mutex>
 #include <new>
 #include <set>
@@ -549,8 +550,8 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
     static std::mutex* guard = new std::mutex;
     static std::set<std::string>* names = new std::set<std::string>;
     char name[64];
-    wsprintfA(name, "Afx:%p:%x:%p:%p:%p", static_cast<void*>(AfxGetInstanceHandle()), classStyle,
-              static_cast<void*>(cursor), static_cast<void*>(background), static_cast<void*>(icon));
+    std::snprintf(name, sizeof(name), "Afx:%p:%x:%p:%p:%p", static_cast<void*>(AfxGetInstanceHandle()),
+                  classStyle, static_cast<void*>(cursor), static_cast<void*>(background), static_cast<void*>(icon));
     std::lock_guard<std::mutex> lock(*guard);
     const auto inserted = names->insert(name);
     WNDCLASSA existing;
