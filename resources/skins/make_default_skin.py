@@ -203,15 +203,18 @@ def capsule_sdf(ax, ay, bx, by, r):
 
 
 def convex_sdf(points):
+    """Signed distance to a convex polygon: the largest distance outside any edge."""
+    cx = sum(p[0] for p in points) / float(len(points))
+    cy = sum(p[1] for p in points) / float(len(points))
     edges = []
-    area = sum(points[i][0] * points[(i + 1) % len(points)][1] - points[(i + 1) % len(points)][0] * points[i][1]
-               for i in range(len(points)))
-    sign = 1 if area > 0 else -1
     for i in range(len(points)):
         (ax, ay), (bx, by) = points[i], points[(i + 1) % len(points)]
-        nx, ny = (by - ay) * sign, -(bx - ax) * sign
-        length = math.hypot(nx, ny)
-        edges.append((ax, ay, -nx / length, -ny / length))
+        nx, ny = by - ay, -(bx - ax)
+        length = math.hypot(nx, ny) or 1.0
+        nx, ny = nx / length, ny / length
+        if (cx - ax) * nx + (cy - ay) * ny > 0:
+            nx, ny = -nx, -ny
+        edges.append((ax, ay, nx, ny))
     return lambda px, py: max((px - ax) * nx + (py - ay) * ny for ax, ay, nx, ny in edges)
 
 
@@ -350,10 +353,10 @@ def link_style(caption, on_caption=None):
             c.round_rect(0, 0, w, h, 4, ACCENT_LIGHT if f == 2 else (242, 246, 252))
         color = DISABLED_TEXT if f == 3 else ACCENT_DARK
         mid = h / 2.0
-        c.polygon([(10, mid - 4), (15, mid), (10, mid + 4)], color)
-        c.text(22, (h - text_height("bold")) // 2, label, "bold", color)
+        c.polygon([(8, mid - 4), (13, mid), (8, mid + 4)], color)
+        c.text(20, (h - text_height("bold")) // 2, label, "bold", color)
         if f == 1:
-            c.fill(22, int(mid) + 6, text_width(label, "bold"), 1, color)
+            c.fill(20, int(mid) + 6, text_width(label, "bold"), 1, color)
     return draw
 
 
@@ -515,14 +518,14 @@ def main_window():
             ("NavButLog", "Log", "Logs")]
     for i, (key, strip, caption) in enumerate(tabs):
         items.append(Button(key, strip, 20 + 112 * i, 102, 108, 30, tab_style(caption)))
-    items.append(Button("ToolButHide_Top", "Hide", 474, 140, 146, 28,
+    items.append(Button("ToolButHide_Top", "Hide", 470, 140, 154, 28,
                         link_style("More room", "Show links"), True))
-    items.append(Rect("ToolButHide_Bottom", 482, 100, 146, 28))
+    items.append(Rect("ToolButHide_Bottom", 474, 100, 154, 28))
     links = [("ToolButAclWeb", "AclWeb", "Banned sites"), ("ToolButAclPopup", "AclPopup", "Pop-up exceptions"),
              ("ToolButZVSetExcept", "ZV_SetExcept", "Spyware exceptions"),
              ("ToolButZVRestore", "ZV_Restore", "Restore spyware"), ("ToolButOption", "Option", "Options")]
     for i, (key, strip, caption) in enumerate(links):
-        items.append(Button(key, strip, 474, 180 + 32 * i, 146, 28, link_style(caption)))
+        items.append(Button(key, strip, 470, 180 + 32 * i, 154, 28, link_style(caption)))
     items += [Rect("SubFram_Min", *SUB_MIN), Rect("SubFram_Max", *SUB_MAX),
               Value("HideComputer", "0"), Value("bShowWarnDialog", "1")]
     return items
