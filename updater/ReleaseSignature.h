@@ -26,6 +26,8 @@
 constexpr int kVerifyMethodRsaSha256 = 1;
 constexpr const char* kPublisherKeyFile = "UpdateKey.pub";
 constexpr DWORD kMinimumKeyBits = 2048;
+// Key files are small; anything larger is not one.
+constexpr DWORD kMaxKeyFileBytes = 16 * 1024;
 
 // Lower-case hexadecimal digits of the bytes, first byte first.
 std::string ToHex(const BYTE* data, DWORD size);

@@ -18,7 +18,6 @@ constexpr UINT kStallTimerPeriodMs = 1000;
 constexpr DWORD kStallLimitMs = 60 * 1000;
 // How long ending the dialog waits for a stopped worker before leaving it behind.
 constexpr DWORD kStopWaitMs = 5 * 1000;
-constexpr DWORD kMaxKeyFileBytes = 16 * 1024;
 
 CString LoadText(UINT id) {
     CString text;

@@ -4,7 +4,6 @@
 
 #include "../../framework/Platform.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr DWORD kKeyBits = 2048;
-constexpr DWORD kMaxKeyFileBytes = 16 * 1024;
 
 bool WriteWholeFile(const char* path, const std::vector<BYTE>& contents) {
     CFileHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
