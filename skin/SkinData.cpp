@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <initializer_list>
 
 namespace {
 
@@ -59,13 +58,13 @@ public:
         OffsetRect(&rect, -origin.x, -origin.y);
     }
 
-    void Rects(std::initializer_list<std::pair<const char*, RECT*>> rects) const {
+    void Rects(CSkinData::RectKeys rects) const {
         for (const auto& entry : rects) Rect(entry.first, *entry.second);
     }
-    void MovedRects(POINT origin, std::initializer_list<std::pair<const char*, RECT*>> rects) const {
+    void MovedRects(POINT origin, CSkinData::RectKeys rects) const {
         for (const auto& entry : rects) MovedRect(entry.first, *entry.second, origin);
     }
-    void Strips(std::initializer_list<std::pair<const char*, RECT*>> rects) const {
+    void Strips(CSkinData::RectKeys rects) const {
         for (const auto& entry : rects) Strip(entry.first, *entry.second);
     }
 
@@ -357,75 +356,60 @@ void CSkinData::LoadOptionDlg() {
               {"Firewall", &i.Firewall}, {"Popup", &i.Popup}, {"Spyware", &i.Spyware}});
 }
 
-RECT CSkinData::ReadOptionFrame() const {
+void CSkinData::LoadOptionPage(const char* section, COLORREF& color, RECT& page, RectKeys rects,
+                               OptionPageImages& images, int checks) {
     RECT frame{};
     ReadRect("OptionDlg", "Sub_Fram", frame);
-    return frame;
-}
-
-void CSkinData::LoadOptionPageImages(const char* section, OptionPageImages& images, int checks) {
     SectionReader s(*this, section);
+    page = SizeOf(frame);
+    s.Color("Color", color);
+    s.MovedRects(TopLeft(frame), rects);
     for (int slot = 0; slot < checks; ++slot) s.Strip("Check", images.Check[slot]);
     s.Strips({{"Apply", &images.Apply}, {"Ok", &images.Ok}, {"Cancel", &images.Cancel}});
 }
 
 void CSkinData::LoadOptionSystem() {
-    RECT frame = ReadOptionFrame();
-    SectionReader s(*this, "Option_System_Dlg");
     OptionSystemFace& f = Face.Option_System_Dlg;
-    f.Page = SizeOf(frame);
-    s.Color("Color", f.Color);
-    s.MovedRects(TopLeft(frame),
-                 {{"Check_AutoStart", &f.Check_AutoStart}, {"Check_Welcome", &f.Check_Welcome},
-                  {"Check_Update", &f.Check_Update}, {"Check_UpdateSpyware", &f.Check_UpdateSpyware},
-                  {"Label_AutoStart", &f.Label_AutoStart}, {"Label_Welcome", &f.Label_Welcome},
-                  {"Label_Update", &f.Label_Update}, {"Label_UpdateSpyware", &f.Label_UpdateSpyware},
-                  {"But_Apply", &f.But_Apply}, {"But_Ok", &f.But_Ok}, {"But_Cancel", &f.But_Cancel}});
+    LoadOptionPage("Option_System_Dlg", f.Color, f.Page,
+                   {{"Check_AutoStart", &f.Check_AutoStart}, {"Check_Welcome", &f.Check_Welcome},
+                    {"Check_Update", &f.Check_Update}, {"Check_UpdateSpyware", &f.Check_UpdateSpyware},
+                    {"Label_AutoStart", &f.Label_AutoStart}, {"Label_Welcome", &f.Label_Welcome},
+                    {"Label_Update", &f.Label_Update}, {"Label_UpdateSpyware", &f.Label_UpdateSpyware},
+                    {"But_Apply", &f.But_Apply}, {"But_Ok", &f.But_Ok}, {"But_Cancel", &f.But_Cancel}},
+                   Images.Option_System_Dlg, 2);
     CString versionFile = GetVersionFilePath();
     f.AutoUpdateProgram = ReadInt("mainapp", "autoupdate", versionFile);
     f.AutoUpdateDefinitions = ReadInt("zv.dat", "autoupdate", versionFile);
-    LoadOptionPageImages("Option_System_Dlg", Images.Option_System_Dlg, 2);
 }
 
 void CSkinData::LoadOptionFirewall() {
-    RECT frame = ReadOptionFrame();
-    SectionReader s(*this, "Option_Firewall_Dlg");
     OptionFirewallFace& f = Face.Option_Firewall_Dlg;
-    f.Page = SizeOf(frame);
-    s.Color("Color", f.Color);
-    s.MovedRects(TopLeft(frame),
-                 {{"Check_Log", &f.Check_Log}, {"Check_Sound", &f.Check_Sound}, {"Check_Message", &f.Check_Message},
-                  {"Check_Stealth", &f.Check_Stealth}, {"Label_Log", &f.Label_Log}, {"Label_Sound", &f.Label_Sound},
-                  {"Label_Message", &f.Label_Message}, {"Label_Stealth", &f.Label_Stealth},
-                  {"Label_Log_Unit", &f.Label_Log_Unit}, {"Combox_LogSize", &f.Combox_LogSize},
-                  {"But_Apply", &f.But_Apply}, {"But_Ok", &f.But_Ok}, {"But_Cancel", &f.But_Cancel}});
-    LoadOptionPageImages("Option_Firewall_Dlg", Images.Option_Firewall_Dlg, 3);
+    LoadOptionPage("Option_Firewall_Dlg", f.Color, f.Page,
+                   {{"Check_Log", &f.Check_Log}, {"Check_Sound", &f.Check_Sound},
+                    {"Check_Message", &f.Check_Message}, {"Check_Stealth", &f.Check_Stealth},
+                    {"Label_Log", &f.Label_Log}, {"Label_Sound", &f.Label_Sound}, {"Label_Message", &f.Label_Message},
+                    {"Label_Stealth", &f.Label_Stealth}, {"Label_Log_Unit", &f.Label_Log_Unit},
+                    {"Combox_LogSize", &f.Combox_LogSize}, {"But_Apply", &f.But_Apply}, {"But_Ok", &f.But_Ok},
+                    {"But_Cancel", &f.But_Cancel}},
+                   Images.Option_Firewall_Dlg, 3);
 }
 
 void CSkinData::LoadOptionPopup() {
-    RECT frame = ReadOptionFrame();
-    SectionReader s(*this, "Option_Popup_Dlg");
     OptionPopupFace& f = Face.Option_Popup_Dlg;
-    f.Page = SizeOf(frame);
-    s.Color("Color", f.Color);
-    s.MovedRects(TopLeft(frame),
-                 {{"Check_Sound", &f.Check_Sound}, {"Check_Message", &f.Check_Message},
-                  {"Label_Sound", &f.Label_Sound}, {"Label_Message", &f.Label_Message},
-                  {"But_Apply", &f.But_Apply}, {"But_Ok", &f.But_Ok}, {"But_Cancel", &f.But_Cancel}});
-    LoadOptionPageImages("Option_Popup_Dlg", Images.Option_Popup_Dlg, 2);
+    LoadOptionPage("Option_Popup_Dlg", f.Color, f.Page,
+                   {{"Check_Sound", &f.Check_Sound}, {"Check_Message", &f.Check_Message},
+                    {"Label_Sound", &f.Label_Sound}, {"Label_Message", &f.Label_Message},
+                    {"But_Apply", &f.But_Apply}, {"But_Ok", &f.But_Ok}, {"But_Cancel", &f.But_Cancel}},
+                   Images.Option_Popup_Dlg, 2);
 }
 
 void CSkinData::LoadOptionSpyware() {
-    RECT frame = ReadOptionFrame();
-    SectionReader s(*this, "Option_Spyware_Dlg");
     OptionSpywareFace& f = Face.Option_Spyware_Dlg;
-    f.Page = SizeOf(frame);
-    s.Color("Color", f.Color);
-    s.MovedRects(TopLeft(frame),
-                 {{"Edit_AutoScan", &f.Edit_AutoScan}, {"Edit_Backup", &f.Edit_Backup},
-                  {"Label_AutoScan", &f.Label_AutoScan}, {"Label_Backup", &f.Label_Backup},
-                  {"But_Apply", &f.But_Apply}, {"But_Ok", &f.But_Ok}, {"But_Cancel", &f.But_Cancel}});
-    LoadOptionPageImages("Option_Spyware_Dlg", Images.Option_Spyware_Dlg, 0);
+    LoadOptionPage("Option_Spyware_Dlg", f.Color, f.Page,
+                   {{"Edit_AutoScan", &f.Edit_AutoScan}, {"Edit_Backup", &f.Edit_Backup},
+                    {"Label_AutoScan", &f.Label_AutoScan}, {"Label_Backup", &f.Label_Backup},
+                    {"But_Apply", &f.But_Apply}, {"But_Ok", &f.But_Ok}, {"But_Cancel", &f.But_Cancel}},
+                   Images.Option_Spyware_Dlg, 0);
 }
 
 void CSkinData::LoadMenuEditApp() {

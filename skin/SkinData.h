@@ -8,11 +8,16 @@
 #include "MyFileBitmap.h"
 #include "SkinRecords.h"
 
+#include <initializer_list>
+#include <utility>
+
 class CSkinData {
 public:
     // More tips than this are not read: a skin's "Count" must not decide how much
     // memory the program takes or how long start-up lasts.
     static constexpr int MaxTips = 1000;
+    // Keys of a section and the record fields they fill.
+    using RectKeys = std::initializer_list<std::pair<const char*, RECT*>>;
 
     CSkinData() = default;
     // Writes the current tip index back into the face file.
@@ -70,12 +75,12 @@ private:
     void LoadFluxFram();
     void LoadAclList(const char* section, const char* pictureKey, AclListFace& face, AclListImages& images);
     void LoadOptionDlg();
-    RECT ReadOptionFrame() const;
+    void LoadOptionPage(const char* section, COLORREF& color, RECT& page, RectKeys rects, OptionPageImages& images,
+                        int checks);
     void LoadOptionSystem();
     void LoadOptionFirewall();
     void LoadOptionPopup();
     void LoadOptionSpyware();
-    void LoadOptionPageImages(const char* section, OptionPageImages& images, int checks);
     void LoadMenuEditApp();
     void LoadBlockMessageApp();
     void LoadBlockMessagePopup();

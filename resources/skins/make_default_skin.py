@@ -110,6 +110,10 @@ class Canvas:
     def round_rect(self, x, y, w, h, r, color, opacity=1.0):
         self.shape(round_rect_sdf(x, y, w, h, r), (x, y, x + w, y + h), color, opacity)
 
+    def outline(self, x, y, w, h, r, width, color):
+        inner = round_rect_sdf(x + width / 2.0, y + width / 2.0, w - width, h - width, max(0, r - width / 2.0))
+        self.shape(lambda px, py: abs(inner(px, py)) - width / 2.0, (x, y, x + w, y + h), color)
+
     def frame(self, x, y, w, h, r, edge, inside):
         self.round_rect(x, y, w, h, r, edge)
         self.round_rect(x + 1, y + 1, w - 2, h - 2, max(0, r - 1), inside)
@@ -237,8 +241,8 @@ def icon_eye(c, x, y, s, color):
 
 
 def icon_popup(c, x, y, s, color):
-    c.frame(x + s * 0.08, y + s * 0.14, s * 0.84, s * 0.72, 2, color, color)
-    c.fill(int(x + s * 0.14), int(y + s * 0.3), int(s * 0.72), int(s * 0.5), WHITE)
+    c.outline(x + s * 0.08, y + s * 0.14, s * 0.84, s * 0.72, 2, 1.6, color)
+    c.fill(int(x + s * 0.1), int(y + s * 0.16), int(s * 0.8), int(s * 0.14), color)
     c.line(x + s * 0.36, y + s * 0.42, x + s * 0.64, y + s * 0.7, s * 0.09, color)
     c.line(x + s * 0.64, y + s * 0.42, x + s * 0.36, y + s * 0.7, s * 0.09, color)
 

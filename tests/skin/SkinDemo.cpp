@@ -1,7 +1,8 @@
-// Shows the application query window's form laid out from the default skin, for a look
-// at the skin under a display: SkinDemo.exe [skin folder] (default: Skins\default\ beside
-// the program). Not a test; it stays open until closed or a key is pressed.
+// Shows the application query window's form, or the main window's buttons, laid out from
+// a skin, for a look at the skin under a display: SkinDemo.exe [main] [skin folder]
+// (default: Skins\default\ beside the program). Not a test; it stays open until closed.
 #include "engine/Utility.h"
+#include "framework/Module.h"
 #include "skin/MyBitmapButton.h"
 #include "skin/SkinData.h"
 #include "skin/SkinDialog.h"
@@ -78,10 +79,6 @@ public:
         return TRUE;
     }
 
-    HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT ctlColor) override {
-        return CSkinDialog::OnCtlColor(dc, window, ctlColor);
-    }
-
 private:
     CSkinData& m_skin;
     CMyFileBitmap m_background;
@@ -91,15 +88,84 @@ private:
     CMyBitmapButton m_lock, m_save, m_pass, m_block;
 };
 
+// The main window's picture with its twenty image buttons; the views are left out.
+class CMainDemo : public CSkinDialog {
+public:
+    explicit CMainDemo(CSkinData& skin) : CSkinDialog(IDD_SKIN_DEMO, nullptr), m_skin(skin) {}
+
+    BOOL OnInitDialog() override {
+        CSkinDialog::OnInitDialog();
+        for (int id = IDC_DEMO_GROUP; id <= IDC_DEMO_BLOCK; ++id) GetDlgItem(id)->ShowWindow(SW_HIDE);
+        const MainDlgFace& f = m_skin.Face.MainDlg;
+        const MainDlgImages& i = m_skin.Images.MainDlg;
+        m_background.LoadFile(f.Main_Dialog);
+        CRect size(f.Dlg);
+        MoveWindow(20, 20, size.Width(), size.Height());
+        SetRoundRegion(f.Radius.x, f.Radius.y);
+        SetCaption("Tessarine Personal Firewall");
+        struct Placed {
+            const RECT& rect;
+            const RECT& strip;
+            int state;  // -1: a plain button; otherwise two-state in this state
+            bool disabled;
+        } buttons[] = {{f.TitleButSkins, i.Skin, -1, false},      {f.TitleButTop, i.Top, -1, false},
+                       {f.TitleButHelp, i.TitleButHelp, -1, false}, {f.TitleButMin, i.Min, -1, false},
+                       {f.TitleButClose, i.Close, -1, false},      {f.TitleButAbout, i.About, -1, false},
+                       {f.ToolButLock, i.Lock, 1, false},          {f.ToolButHideComputer, i.HideComputer, 0, false},
+                       {f.ToolButPopup, i.Popup, 0, false},        {f.ToolButSpyware, i.Spyware, -1, false},
+                       {f.ToolButHelp, i.Help, -1, false},         {f.NavButMonitor, i.Monitor, -1, true},
+                       {f.NavButAcl, i.AclApp, -1, false},         {f.NavButLog, i.Log, -1, false},
+                       {f.ToolButHide_Top, i.Hide, 1, false},      {f.ToolButAclWeb, i.AclWeb, -1, false},
+                       {f.ToolButAclPopup, i.AclPopup, -1, false}, {f.ToolButZVSetExcept, i.ZV_SetExcept, -1, false},
+                       {f.ToolButZVRestore, i.ZV_Restore, -1, false}, {f.ToolButOption, i.Option, -1, false}};
+        int index = 0;
+        for (const Placed& b : buttons) {
+            CMyBitmapButton& button = m_buttons[index];
+            int id = 2000 + index++;
+            CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10, 10, m_hWnd,
+                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), AfxGetInstanceHandle(), nullptr);
+            button.SubclassDlgItem(id, this);
+            button.MoveWindow(&b.rect);
+            if (b.state >= 0) {
+                button.SetToggle();
+                button.SetState(b.state);
+            }
+            button.SetImage(&m_skin.Buttons.Bitmap, b.strip);
+            button.SetMask(&m_skin.ButtonsMask.Bitmap, b.strip);
+            if (b.disabled) button.SetDisabled(1);
+        }
+        return TRUE;
+    }
+
+    BOOL OnEraseBkgnd(CDC* dc) override {
+        CRect client;
+        GetClientRect(&client);
+        m_background.Draw(client, dc, SRCCOPY, 0, 0);
+        return TRUE;
+    }
+
+private:
+    CSkinData& m_skin;
+    CMyFileBitmap m_background;
+    CMyBitmapButton m_buttons[20];
+};
+
 }  // namespace
 
+// SkinDemo.exe [main] [skin folder]
 int main(int argc, char** argv) {
-    CString folder = argc > 1 ? CString(argv[1]) : GetModuleFolder() + "Skins\\default\\";
+    bool mainWindow = argc > 1 && CString(argv[1]) == "main";
+    int folderArgument = mainWindow ? 2 : 1;
+    CString folder = argc > folderArgument ? CString(argv[folderArgument]) : GetModuleFolder() + "Skins\\default\\";
     CSkinData skin;
     skin.SetSkinFolder(folder);
     skin.SetFaceFilePath(folder + "FaceDatas.inf");
     skin.SetButtonFilePath(folder + "ButsData.inf");
     skin.Load();
+    if (mainWindow) {
+        CMainDemo demo(skin);
+        return static_cast<int>(demo.DoModal());
+    }
     CQueryDemo demo(skin);
     return static_cast<int>(demo.DoModal());
 }
