@@ -31,7 +31,14 @@ wine_session_start() {
     [ -f "$WINEPREFIX/system.reg" ] || fresh=1
     wineserver -k </dev/null >/dev/null 2>&1 || true
     wineserver -p </dev/null >/dev/null 2>&1
+    # Booting the prefix starts the programs of the Run key, and an installed firewall
+    # started that way would make every later start a silent second instance.
+    [ "$fresh" = 1 ] || wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' \
+        /v TESSARINE /f </dev/null >/dev/null 2>&1 || true
     wine wineboot </dev/null >/dev/null 2>&1
+    # Without a window manager, Wine waits two seconds each time a managed top-level
+    # window hides; unmanaged windows close at once.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
     local setup="$WINE_SESSION_TOP/standins/install-standins.sh"
     if [ -f "$setup" ]; then
         bash "$setup" "$build" </dev/null >/dev/null 2>&1

@@ -1,0 +1,311 @@
+// Start-up, command line and shutdown of Tessarine.exe, run for real under Wine with
+// the stand-in filter side, each test in a program folder of its own.
+#include "ProgramRunner.h"
+
+#include "../../standins/StandinRecord.h"
+#include "../../framework/Wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\OSTREVANE_VANTOK";
+const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const char kMutexName[] = "{EA258B15-BF14-4e81-9A12-08E782806064}";
+const DWORD kDeadlineMs = 20000;
+
+const char kLostComponents[] = "Tessarine has lost some components. please reinstall.";
+const char kNoDriver[] = "Tessarine can't load driver module, please reinstall or restart computer\n";
+const char kNoLibrary[] = "Vantok.dll is not found or denied access.";
+const char kNoExport[] = "There is not this function in the Vantok.dll.";
+
+// Registry access of the tests, independent of the program's own helpers.
+class RegKey {
+public:
+    RegKey(HKEY root, const char* key, REGSAM access) {
+        if (RegOpenKeyExA(root, key, 0, access, &m_key) != ERROR_SUCCESS) m_key = nullptr;
+    }
+    ~RegKey() {
+        if (m_key) RegCloseKey(m_key);
+    }
+    operator HKEY() const { return m_key; }
+
+private:
+    HKEY m_key = nullptr;
+};
+
+std::string ReadText(HKEY root, const char* key, const char* name, bool* found = nullptr) {
+    RegKey opened(root, key, KEY_READ);
+    char value[MAX_PATH + 1] = {};
+    DWORD size = MAX_PATH;
+    const bool ok = opened && RegQueryValueExA(opened, name, nullptr, nullptr,
+                                               reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS;
+    if (found) *found = ok;
+    return ok ? value : "";
+}
+
+bool HasValue(HKEY root, const char* key, const char* name) {
+    bool found = false;
+    ReadText(root, key, name, &found);
+    return found;
+}
+
+void WriteText(const char* name, const std::string& value) {
+    RegKey opened(HKEY_LOCAL_MACHINE, kServiceKey, KEY_SET_VALUE);
+    RegSetValueExA(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), value.size() + 1);
+}
+
+void DeleteValue(HKEY root, const char* key, const char* name) {
+    RegKey opened(root, key, KEY_SET_VALUE);
+    RegDeleteValueA(opened, name);
+}
+
+void DeleteValue(const char* name) {
+    DeleteValue(HKEY_LOCAL_MACHINE, kServiceKey, name);
+}
+
+// The stand-in driver's record and switches.
+class StandinDriver {
+public:
+    StandinDriver() {
+        m_device = CreateFileA("\\\\.\\QLMTrans", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    ~StandinDriver() {
+        if (m_device != INVALID_HANDLE_VALUE) {
+            RefuseOpens(false);
+            CloseHandle(m_device);
+        }
+    }
+    bool IsOpen() const { return m_device != INVALID_HANDLE_VALUE; }
+    void Reset() { Control(STANDIN_RESET_RECORD, nullptr, 0, nullptr, 0); }
+    void RefuseOpens(bool refuse) {
+        DWORD value = refuse ? 1 : 0;
+        Control(STANDIN_REFUSE_OPENS, &value, sizeof value, nullptr, 0);
+    }
+    StandinDriverRecord Record() {
+        StandinDriverRecord record{};
+        Control(STANDIN_QUERY_RECORD, nullptr, 0, &record, sizeof record);
+        return record;
+    }
+
+private:
+    void Control(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize) {
+        DWORD returned = 0;
+        DeviceIoControl(m_device, code, in, inSize, out, outSize, &returned, nullptr);
+    }
+    HANDLE m_device;
+};
+
+// The stand-in library's call log, created before the program so it outlives it.
+class CallLog {
+public:
+    CallLog() {
+        m_mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(VantokCallLog),
+                                       VANTOK_CALL_LOG_NAME);
+        m_log = static_cast<VantokCallLog*>(MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+        Clear();
+    }
+    ~CallLog() {
+        UnmapViewOfFile(m_log);
+        CloseHandle(m_mapping);
+    }
+    void Clear() {
+        m_log->count = 0;
+        m_log->capacity = VANTOK_CALL_LOG_CAPACITY;
+    }
+    std::vector<uint32_t> Codes() const {
+        std::vector<uint32_t> codes;
+        for (int32_t i = 0; i < m_log->count && i < static_cast<int32_t>(VANTOK_CALL_LOG_CAPACITY); ++i)
+            codes.push_back(m_log->entries[i].code);
+        return codes;
+    }
+    const VantokCallEntry& Entry(size_t index) const { return m_log->entries[index]; }
+
+private:
+    HANDLE m_mapping;
+    VantokCallLog* m_log;
+};
+
+class AppStartup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HANDLE running = OpenMutexA(SYNCHRONIZE, FALSE, kMutexName);
+        if (running) CloseHandle(running);
+        ASSERT_EQ(running, nullptr) << "a Tessarine started outside the test is running in this prefix";
+        ASSERT_TRUE(m_folder.CopyFromBuild("Tessarine.exe"));
+        ASSERT_TRUE(m_folder.CopyFromBuild("Vantok.dll"));
+        ASSERT_TRUE(m_driver.IsOpen()) << "the stand-in driver is not installed in this prefix";
+        m_driver.Reset();
+        Run("-remove");
+        ASSERT_EQ(Run("-install"), std::vector<std::string>{});
+        m_driver.Reset();
+        m_calls.Clear();
+    }
+    void TearDown() override { Run("-remove"); }
+
+    // Runs the program to its end and returns the message boxes it showed.
+    std::vector<std::string> Run(const std::string& arguments) {
+        ProgramRunner runner;
+        EXPECT_TRUE(runner.Start(m_folder.Path("Tessarine.exe"), arguments));
+        EXPECT_TRUE(runner.WaitForExit(kDeadlineMs)) << "Tessarine " << arguments << " did not end";
+        return runner.Boxes();
+    }
+
+    // Starts the program, waits for its main window, closes it and waits for the end.
+    std::vector<std::string> RunAndClose() {
+        ProgramRunner runner;
+        EXPECT_TRUE(runner.Start(m_folder.Path("Tessarine.exe"), ""));
+        HWND main = runner.WaitForMainWindow(kDeadlineMs);
+        EXPECT_NE(main, nullptr) << "the main window never appeared";
+        if (main) PostMessageA(main, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(runner.WaitForExit(kDeadlineMs));
+        return runner.Boxes();
+    }
+
+    ProgramFolder m_folder;
+    StandinDriver m_driver;
+    CallLog m_calls;
+};
+
+TEST_F(AppStartup, InstallWritesTheServiceKeyAndTheRunValue) {
+    EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kServiceKey, "PathName"), m_folder.Path("VANTOK.DLL"));
+    EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kServiceKey, "Version"), "3.0.0");
+    EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"), m_folder.Path("Tessarine.exe"));
+}
+
+TEST_F(AppStartup, SecondInstallAtTheSameVersionIsQuietAndKeepsTheRunValue) {
+    DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE");
+    EXPECT_EQ(Run("-install"), std::vector<std::string>{});
+    EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"), m_folder.Path("Tessarine.exe"));
+}
+
+TEST_F(AppStartup, RemoveDeletesTheServiceKeyAndTheRunValue) {
+    EXPECT_EQ(Run("-remove"), std::vector<std::string>{});
+    EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kServiceKey, "PathName"));
+    EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"));
+}
+
+// Only the exact texts install or remove; anything else starts the firewall, which
+// then meets the missing version like any other start.
+TEST_F(AppStartup, OnlyTheExactCommandLinesAct) {
+    const char* const lines[] = {"-install ", "-Install", "-installx", "x-install", "--remove", "-remove -install"};
+    for (const char* line : lines) {
+        DeleteValue("Version");
+        EXPECT_EQ(Run(line), std::vector<std::string>{kLostComponents}) << "command line \"" << line << "\"";
+        EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kServiceKey, "Version")) << "command line \"" << line << "\"";
+    }
+}
+
+TEST_F(AppStartup, SecondInstanceEndsSilently) {
+    HANDLE firstInstance = CreateMutexA(nullptr, FALSE, kMutexName);
+    ASSERT_NE(firstInstance, nullptr);
+    EXPECT_EQ(Run(""), std::vector<std::string>{});
+    EXPECT_EQ(m_driver.Record().handshakeCount, 0u) << "a second instance must not touch the driver";
+    CloseHandle(firstInstance);
+}
+
+struct StartupFailure {
+    const char* name;
+    void (*arrange)(AppStartup& test, StandinDriver& driver, ProgramFolder& folder);
+    const char* message;
+};
+
+const StartupFailure kStartupFailures[] = {
+    {"wrong version", [](AppStartup&, StandinDriver&, ProgramFolder&) { WriteText("Version", "2.0.0"); },
+     kLostComponents},
+    {"not installed", [](AppStartup&, StandinDriver&, ProgramFolder&) { DeleteValue("PathName"); },
+     kLostComponents},
+    {"driver missing", [](AppStartup&, StandinDriver& driver, ProgramFolder&) { driver.RefuseOpens(true); },
+     kNoDriver},
+    {"library missing",
+     [](AppStartup&, StandinDriver&, ProgramFolder& folder) { WriteText("PathName", folder.Path("Missing.dll")); },
+     kNoLibrary},
+    {"library without the entry point",
+     [](AppStartup&, StandinDriver&, ProgramFolder& folder) {
+         folder.CopyFromBuild("NoEntryPoint.dll");
+         WriteText("PathName", folder.Path("NoEntryPoint.dll"));
+     },
+     kNoExport},
+};
+
+TEST_F(AppStartup, EachStartupFailureShowsItsMessageAndEnds) {
+    for (const StartupFailure& failure : kStartupFailures) {
+        SCOPED_TRACE(failure.name);
+        Run("-remove");
+        Run("-install");
+        failure.arrange(*this, m_driver, m_folder);
+        EXPECT_EQ(Run(""), std::vector<std::string>{failure.message});
+        m_driver.RefuseOpens(false);
+    }
+}
+
+TEST_F(AppStartup, FailureAfterTheBlockIsMappedStillReleasesIt) {
+    WriteText("PathName", m_folder.Path("Missing.dll"));
+    EXPECT_EQ(Run(""), std::vector<std::string>{kNoLibrary});
+    const StandinDriverRecord record = m_driver.Record();
+    EXPECT_EQ(record.mapCount, 1u);
+    EXPECT_EQ(record.unmapCount, 1u);
+    EXPECT_EQ(record.activeMappings, 0u);
+}
+
+// The filter library's calls of a whole run, in order: registration; the rule file's
+// pause, publication and resume; the session monitor's two questions; at exit work
+// mode 0 and the deregistration.
+TEST_F(AppStartup, WholeRunTalksToTheFilterSideInOrder) {
+    EXPECT_EQ(RunAndClose(), std::vector<std::string>{});
+    const std::vector<uint32_t> expected = {6, 1, 3, 1, 5, 4, 0, 6};
+    EXPECT_EQ(m_calls.Codes(), expected);
+
+    const VantokCallEntry& registration = m_calls.Entry(0);
+    EXPECT_NE(*reinterpret_cast<const uint32_t*>(registration.block + 4), 0u);
+    EXPECT_STRCASEEQ(registration.text, m_folder.Path("Tessarine.exe").c_str());
+    const VantokCallEntry& workMode = m_calls.Entry(6);
+    EXPECT_EQ(workMode.block[0], 0);
+    const VantokCallEntry& deregistration = m_calls.Entry(7);
+    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(deregistration.block + 4), 0u);
+    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(deregistration.block + 8), 0u);
+
+    const StandinDriverRecord record = m_driver.Record();
+    EXPECT_EQ(record.handshakeCount, 1u);
+    EXPECT_EQ(record.mapCount, 1u);
+    EXPECT_EQ(record.unmapCount, 1u);
+    EXPECT_EQ(record.activeMappings, 0u);
+    EXPECT_EQ(record.lastFiltering, 0u) << "filtering must be switched off when the program ends";
+}
+
+TEST_F(AppStartup, SharedBlockCarriesTheSavedStealthAndNormalMode) {
+    ASSERT_TRUE(m_folder.CopyTreeFromBuild("Skins"));
+    const std::string face = m_folder.Path("Skins\\default\\FaceDatas.inf");
+    WritePrivateProfileStringA("MainDlg", "HideComputer", "1", face.c_str());
+
+    ProgramRunner runner;
+    ASSERT_TRUE(runner.Start(m_folder.Path("Tessarine.exe"), ""));
+    HWND main = runner.WaitForMainWindow(kDeadlineMs);
+    ASSERT_NE(main, nullptr);
+    const StandinDriverRecord running = m_driver.Record();
+    EXPECT_EQ(running.sharedWord0, 1);
+    EXPECT_EQ(running.sharedWord1, 1);
+
+    WritePrivateProfileStringA("MainDlg", "HideComputer", "0", face.c_str());
+    PostMessageA(main, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
+    EXPECT_EQ(GetPrivateProfileIntA("MainDlg", "HideComputer", -1, face.c_str()), 1)
+        << "the stealth word is saved at exit";
+}
+
+TEST_F(AppStartup, HelpWithoutItsFileSaysSo) {
+    ProgramRunner runner;
+    ASSERT_TRUE(runner.Start(m_folder.Path("Tessarine.exe"), ""));
+    HWND main = runner.WaitForMainWindow(kDeadlineMs);
+    ASSERT_NE(main, nullptr);
+    PostMessageA(main, WM_COMMAND, ID_HELP, 0);
+    ASSERT_TRUE(runner.WaitForBoxes(1, kDeadlineMs));
+    PostMessageA(main, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
+    EXPECT_EQ(runner.Boxes(), std::vector<std::string>{"Fail to open help file."});
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "ProgramRunner.h"
+
+#include <algorithm>
+
+namespace {
+
+const int kMessageTextId = 0xFFFF;
+
+struct BoxSearch {
+    DWORD processId;
+    std::vector<HWND> boxes;
+    HWND mainWindow;
+};
+
+BOOL CALLBACK CollectWindows(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<BoxSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    if (owner != search->processId) return TRUE;
+    char className[32] = {};
+    GetClassNameA(hwnd, className, sizeof className);
+    if (strcmp(className, "#32770") != 0) return TRUE;
+    if (GetDlgItem(hwnd, kMessageTextId) && IsWindowVisible(hwnd)) {
+        search->boxes.push_back(hwnd);
+    } else {
+        char title[64] = {};
+        GetWindowTextA(hwnd, title, sizeof title);
+        if (strcmp(title, "Tessarine Personal Firewall") == 0) search->mainWindow = hwnd;
+    }
+    return TRUE;
+}
+
+BoxSearch FindWindowsOf(DWORD processId) {
+    BoxSearch search{processId, {}, nullptr};
+    EnumWindows(CollectWindows, reinterpret_cast<LPARAM>(&search));
+    return search;
+}
+
+} // namespace
+
+std::string BuildFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+ProgramRunner::~ProgramRunner() {
+    Kill();
+}
+
+bool ProgramRunner::Start(const std::string& program, const std::string& arguments) {
+    std::string commandLine = "\"" + program + "\" " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::vector<char> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back('\0');
+    return CreateProcessA(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &m_process) != FALSE;
+}
+
+void ProgramRunner::DismissBoxes() {
+    for (HWND box : FindWindowsOf(m_process.dwProcessId).boxes) {
+        if (std::find(m_seen.begin(), m_seen.end(), box) != m_seen.end()) continue;
+        char text[512] = {};
+        GetDlgItemTextA(box, kMessageTextId, text, sizeof text);
+        m_boxes.push_back(text);
+        m_seen.push_back(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+}
+
+bool ProgramRunner::WaitForExit(DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (WaitForSingleObject(m_process.hProcess, 20) == WAIT_TIMEOUT) {
+        DismissBoxes();
+        if (GetTickCount() - start > timeoutMs) return false;
+    }
+    return true;
+}
+
+HWND ProgramRunner::WaitForMainWindow(DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start <= timeoutMs) {
+        DismissBoxes();
+        if (HWND main = FindWindowsOf(m_process.dwProcessId).mainWindow) return main;
+        if (WaitForSingleObject(m_process.hProcess, 20) != WAIT_TIMEOUT) return nullptr;
+    }
+    return nullptr;
+}
+
+bool ProgramRunner::WaitForBoxes(size_t count, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (m_boxes.size() < count) {
+        DismissBoxes();
+        if (GetTickCount() - start > timeoutMs) return false;
+        if (WaitForSingleObject(m_process.hProcess, 20) != WAIT_TIMEOUT) return false;
+    }
+    return true;
+}
+
+void ProgramRunner::Kill() {
+    if (!m_process.hProcess) return;
+    if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(m_process.hProcess, 1);
+        WaitForSingleObject(m_process.hProcess, 5000);
+    }
+    CloseHandle(m_process.hThread);
+    CloseHandle(m_process.hProcess);
+    m_process = {};
+}
+
+DWORD ProgramRunner::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(m_process.hProcess, &code);
+    return code;
+}
+
+ProgramFolder::ProgramFolder() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    static int serial = 0;
+    m_folder = std::string(temp) + "tessarine-app-" + std::to_string(GetCurrentProcessId()) + "-" +
+               std::to_string(++serial) + "\\";
+    CreateDirectoryA(m_folder.c_str(), nullptr);
+}
+
+namespace {
+
+// Calls visit(name, isFolder) for every entry of a folder but "." and "..".
+template <typename Visit>
+void ForEachEntry(const std::string& folder, Visit visit) {
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        visit(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+void RemoveTree(const std::string& folder) {
+    ForEachEntry(folder, [&](const std::string& name, bool isFolder) {
+        if (isFolder)
+            RemoveTree(folder + name + "\\");
+        else
+            DeleteFileA((folder + name).c_str());
+    });
+    RemoveDirectoryA(folder.c_str());
+}
+
+bool CopyTree(const std::string& from, const std::string& to) {
+    if (!CreateDirectoryA(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    bool copied = true;
+    ForEachEntry(from, [&](const std::string& name, bool isFolder) {
+        if (isFolder)
+            copied = CopyTree(from + name + "\\", to + name + "\\") && copied;
+        else
+            copied = CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE) && copied;
+    });
+    return copied;
+}
+
+} // namespace
+
+ProgramFolder::~ProgramFolder() {
+    RemoveTree(m_folder);
+}
+
+bool ProgramFolder::CopyTreeFromBuild(const char* folderName) {
+    return CopyTree(BuildFolder() + folderName + "\\", Path(folderName) + "\\");
+}
+
+bool ProgramFolder::CopyFromBuild(const char* fileName, const char* asName) {
+    return CopyFileA((BuildFolder() + fileName).c_str(), Path(asName ? asName : fileName).c_str(), FALSE) != FALSE;
+}

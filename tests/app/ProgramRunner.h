@@ -1,0 +1,51 @@
+// Runs Tessarine.exe from a test's own program folder and watches its windows:
+// the message boxes it shows (read and dismissed) and its hidden main window.
+#pragma once
+
+#include "../../framework/Platform.h"
+
+#include <string>
+#include <vector>
+
+class ProgramRunner {
+public:
+    ~ProgramRunner();
+
+    bool Start(const std::string& program, const std::string& arguments);
+    // Reads and dismisses every message box until the program ends or the deadline passes.
+    // Returns true when the program ended.
+    bool WaitForExit(DWORD timeoutMs);
+    // Dismisses boxes until the hidden main window exists; null after the deadline.
+    HWND WaitForMainWindow(DWORD timeoutMs);
+    // Dismisses boxes until this many were seen; false after the deadline.
+    bool WaitForBoxes(size_t count, DWORD timeoutMs);
+    void Kill();
+
+    const std::vector<std::string>& Boxes() const { return m_boxes; }
+    DWORD ExitCode() const;
+
+private:
+    void DismissBoxes();
+
+    PROCESS_INFORMATION m_process{};
+    std::vector<std::string> m_boxes;
+    std::vector<HWND> m_seen;
+};
+
+// A fresh program folder under the temporary folder with the programs a test needs.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+
+    bool CopyFromBuild(const char* fileName, const char* asName = nullptr);
+    // Copies a folder of the build's program folder with everything in it.
+    bool CopyTreeFromBuild(const char* folderName);
+    std::string Path(const char* fileName = "") const { return m_folder + fileName; }
+
+private:
+    std::string m_folder;
+};
+
+// The folder of the running test program, where the build puts every program.
+std::string BuildFolder();

@@ -1,5 +1,0 @@
-#include "../../framework/Platform.h"
-#include <gtest/gtest.h>
-TEST(Smoke, RunsUnderWine) {
-    EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
-}
