@@ -12,9 +12,40 @@
 
 namespace {
 
-class CQueryDemo : public CSkinDialog {
+// A skinned window drawn over its background picture, with image buttons cut from the
+// skin's sheets.
+class CDemoWindow : public CSkinDialog {
 public:
-    explicit CQueryDemo(CSkinData& skin) : CSkinDialog(IDD_SKIN_DEMO, nullptr), m_skin(skin) {}
+    explicit CDemoWindow(CSkinData& skin) : CSkinDialog(IDD_SKIN_DEMO, nullptr), m_skin(skin) {}
+
+    BOOL OnEraseBkgnd(CDC* dc) override {
+        CRect client;
+        GetClientRect(&client);
+        m_background.Draw(client, dc, SRCCOPY, 0, 0);
+        return TRUE;
+    }
+
+protected:
+    // state -1: a plain button; otherwise a two-state button in that state.
+    void PlaceButton(CMyBitmapButton& button, int id, const RECT& rect, const RECT& strip, int state, bool disabled) {
+        button.SubclassDlgItem(id, this);
+        button.MoveWindow(&rect);
+        if (state >= 0) {
+            button.SetToggle();
+            button.SetState(state);
+        }
+        button.SetImage(&m_skin.Buttons.Bitmap, strip);
+        button.SetMask(&m_skin.ButtonsMask.Bitmap, strip);
+        if (disabled) button.SetDisabled(1);
+    }
+
+    CSkinData& m_skin;
+    CMyFileBitmap m_background;
+};
+
+class CQueryDemo : public CDemoWindow {
+public:
+    using CDemoWindow::CDemoWindow;
 
     BOOL OnInitDialog() override {
         CSkinDialog::OnInitDialog();
@@ -58,30 +89,14 @@ public:
                        {m_save, IDC_DEMO_CHECK_SAVE, face.Check_Save, images.Check[1], true, 1},
                        {m_pass, IDC_DEMO_PASS, face.But_Pass_New, images.Pass, false, 0},
                        {m_block, IDC_DEMO_BLOCK, face.But_Block_New, images.Block, false, 0}};
-        for (Button& b : buttons) {
-            b.button.SubclassDlgItem(b.id, this);
-            b.button.MoveWindow(&b.rect);
-            if (b.toggle) b.button.SetToggle();
-            b.button.SetState(b.state);
-            b.button.SetImage(&m_skin.Buttons.Bitmap, b.strip);
-            b.button.SetMask(&m_skin.ButtonsMask.Bitmap, b.strip);
-        }
+        for (Button& b : buttons) PlaceButton(b.button, b.id, b.rect, b.strip, b.toggle ? b.state : -1, false);
         HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
         static_cast<CStatic*>(GetDlgItem(IDC_DEMO_ICON))->ModifyStyle(SS_TYPEMASK, SS_ICON);
         static_cast<CStatic*>(GetDlgItem(IDC_DEMO_ICON))->SetIcon(icon);
         return TRUE;
     }
 
-    BOOL OnEraseBkgnd(CDC* dc) override {
-        CRect client;
-        GetClientRect(&client);
-        m_background.Draw(client, dc, SRCCOPY, 0, 0);
-        return TRUE;
-    }
-
 private:
-    CSkinData& m_skin;
-    CMyFileBitmap m_background;
     CSkinLabel m_labels[9] = {CSkinLabel(0), CSkinLabel(0), CSkinLabel(0), CSkinLabel(0), CSkinLabel(0),
                               CSkinLabel(0), CSkinLabel(0), CSkinLabel(0), CSkinLabel(0)};
     CSkinLabel m_group{0};
@@ -89,9 +104,9 @@ private:
 };
 
 // The main window's picture with its twenty image buttons; the views are left out.
-class CMainDemo : public CSkinDialog {
+class CMainDemo : public CDemoWindow {
 public:
-    explicit CMainDemo(CSkinData& skin) : CSkinDialog(IDD_SKIN_DEMO, nullptr), m_skin(skin) {}
+    using CDemoWindow::CDemoWindow;
 
     BOOL OnInitDialog() override {
         CSkinDialog::OnInitDialog();
@@ -124,29 +139,12 @@ public:
             int id = 2000 + index++;
             CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10, 10, m_hWnd,
                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), AfxGetInstanceHandle(), nullptr);
-            button.SubclassDlgItem(id, this);
-            button.MoveWindow(&b.rect);
-            if (b.state >= 0) {
-                button.SetToggle();
-                button.SetState(b.state);
-            }
-            button.SetImage(&m_skin.Buttons.Bitmap, b.strip);
-            button.SetMask(&m_skin.ButtonsMask.Bitmap, b.strip);
-            if (b.disabled) button.SetDisabled(1);
+            PlaceButton(button, id, b.rect, b.strip, b.state, b.disabled);
         }
         return TRUE;
     }
 
-    BOOL OnEraseBkgnd(CDC* dc) override {
-        CRect client;
-        GetClientRect(&client);
-        m_background.Draw(client, dc, SRCCOPY, 0, 0);
-        return TRUE;
-    }
-
 private:
-    CSkinData& m_skin;
-    CMyFileBitmap m_background;
     CMyBitmapButton m_buttons[20];
 };
 
