@@ -28,6 +28,11 @@ void CSkinDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CSkinDialog::SetCaption(LPCSTR text) {
     if (!text) return;
+    // A window that applies its skin again keeps the labels it has.
+    if (m_caption.m_hWnd) {
+        SetCaptionText(text);
+        return;
+    }
     struct Caption {
         CSkinLabel& label;
         CRect rect;

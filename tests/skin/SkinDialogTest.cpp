@@ -144,6 +144,10 @@ TEST(SkinCaptionTest, TheCaptionIsTwoLabelsAndANullTextMakesNone) {
     EXPECT_STREQ("Firewall", dialog.m_caption.GetWindowText());
     EXPECT_STREQ("Firewall", dialog.m_captionShadow.GetWindowText());
     EXPECT_TRUE(dialog.m_caption.IsWindowVisible());
+
+    dialog.SetCaption("Again");
+    EXPECT_EQ(2, CountCaptionLabels(dialog.m_hWnd));
+    EXPECT_STREQ("Again", dialog.m_captionShadow.GetWindowText());
     dialog.DestroyWindow();
 }
 
