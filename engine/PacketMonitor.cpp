@@ -76,7 +76,13 @@ bool StartThread(ThreadControl& control, LPTHREAD_START_ROUTINE entry) {
 bool StopThread(ThreadControl& control) {
     if (!control.run || !control.alive) return false;
     control.run = 0;
-    while (control.alive) Sleep(kStopStepMs);
+    // The pop-up monitor may be inside a send to a window of this very thread: take
+    // sent messages while waiting, or neither thread could go on.
+    while (control.alive) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kStopStepMs, QS_SENDMESSAGE);
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
     return true;
 }
 

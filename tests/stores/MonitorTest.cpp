@@ -166,7 +166,14 @@ TEST(PopupMonitor, InitialisesTheMemoryAndSendsEachPlacedRequest) {
     EXPECT_EQ(stateDuringRequest, POPUP_TAKEN);
     EXPECT_EQ(popup->slots[9].answer, 1u);
 
+    // Stopping while the monitor waits on a request sent to a window of the stopping
+    // thread must answer the request instead of waiting for ever.
+    popup->slots[10].state = POPUP_PLACED;
+    const DWORD start = GetTickCount();
+    while (popup->slots[10].state != POPUP_TAKEN && GetTickCount() - start < 5000) Sleep(5);
+    ASSERT_EQ(popup->slots[10].state, POPUP_TAKEN);
     EXPECT_EQ(StopMonitorPopup(), 1);
+    EXPECT_EQ(CountOf(WM_POPUP_REQUEST, 10), 1u);
     EXPECT_EQ(GetPopupMemory(), nullptr);
     g_onPopupRequest = nullptr;
     DestroyWindow(target);
