@@ -1,8 +1,16 @@
 #include "MainDlg.h"
 
 #include "../resources/TessarineRes.h"
+#include "../skin/SplashWnd.h"
 
 CMainDlg::CMainDlg() : CDialog(IDD_MAIN_DIALOG, nullptr) {}
+
+// The splash shows only when start-up allowed it (the welcome option).
+int CMainDlg::OnCreate(LPCREATESTRUCTA cs) {
+    if (CDialog::OnCreate(cs) == -1) return -1;
+    CSplashWnd::Open(this);
+    return 0;
+}
 
 BOOL CMainDlg::OnInitDialog() {
     CDialog::OnInitDialog();

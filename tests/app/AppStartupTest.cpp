@@ -296,6 +296,32 @@ TEST_F(AppStartup, SharedBlockCarriesTheSavedStealthAndNormalMode) {
         << "the stealth word is saved at exit";
 }
 
+// The welcome option of the rule file decides whether the splash window shows.
+TEST_F(AppStartup, SplashFollowsTheWelcomeOption) {
+    ASSERT_TRUE(m_folder.CopyTreeFromBuild("Skins"));
+    const size_t kWelcomeOffset = 81;
+    for (const BYTE welcome : {1, 0}) {
+        SCOPED_TRACE(welcome ? "welcome on" : "welcome off");
+        ProgramRunner runner;
+        ASSERT_TRUE(runner.Start(m_folder.Path("Tessarine.exe"), ""));
+        HWND main = runner.WaitForMainWindow(kDeadlineMs);
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(runner.ShowsPopupWindow(), welcome != 0);
+        PostMessageA(main, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
+
+        // The first run made the default rule file; switch its welcome byte off.
+        HANDLE rules = CreateFileA(m_folder.Path("QYACL.cfg").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                   nullptr);
+        ASSERT_NE(rules, INVALID_HANDLE_VALUE);
+        SetFilePointer(rules, kWelcomeOffset, nullptr, FILE_BEGIN);
+        const BYTE off = 0;
+        DWORD written = 0;
+        WriteFile(rules, &off, 1, &written, nullptr);
+        CloseHandle(rules);
+    }
+}
+
 TEST_F(AppStartup, HelpWithoutItsFileSaysSo) {
     ProgramRunner runner;
     ASSERT_TRUE(runner.Start(m_folder.Path("Tessarine.exe"), ""));

@@ -10,6 +10,7 @@ struct BoxSearch {
     DWORD processId;
     std::vector<HWND> boxes;
     HWND mainWindow;
+    HWND popup;
 };
 
 BOOL CALLBACK CollectWindows(HWND hwnd, LPARAM param) {
@@ -19,7 +20,10 @@ BOOL CALLBACK CollectWindows(HWND hwnd, LPARAM param) {
     if (owner != search->processId) return TRUE;
     char className[32] = {};
     GetClassNameA(hwnd, className, sizeof className);
-    if (strcmp(className, "#32770") != 0) return TRUE;
+    if (strcmp(className, "#32770") != 0) {
+        if (IsWindowVisible(hwnd) && (GetWindowLongA(hwnd, GWL_STYLE) & WS_POPUP)) search->popup = hwnd;
+        return TRUE;
+    }
     if (GetDlgItem(hwnd, kMessageTextId) && IsWindowVisible(hwnd)) {
         search->boxes.push_back(hwnd);
     } else {
@@ -31,7 +35,7 @@ BOOL CALLBACK CollectWindows(HWND hwnd, LPARAM param) {
 }
 
 BoxSearch FindWindowsOf(DWORD processId) {
-    BoxSearch search{processId, {}, nullptr};
+    BoxSearch search{processId, {}, nullptr, nullptr};
     EnumWindows(CollectWindows, reinterpret_cast<LPARAM>(&search));
     return search;
 }
@@ -97,6 +101,10 @@ bool ProgramRunner::WaitForBoxes(size_t count, DWORD timeoutMs) {
         if (WaitForSingleObject(m_process.hProcess, 20) != WAIT_TIMEOUT) return false;
     }
     return true;
+}
+
+bool ProgramRunner::ShowsPopupWindow() const {
+    return FindWindowsOf(m_process.dwProcessId).popup != nullptr;
 }
 
 void ProgramRunner::Kill() {

@@ -19,6 +19,8 @@ public:
     HWND WaitForMainWindow(DWORD timeoutMs);
     // Dismisses boxes until this many were seen; false after the deadline.
     bool WaitForBoxes(size_t count, DWORD timeoutMs);
+    // True while the program shows a top-level window other than a dialog (the splash).
+    bool ShowsPopupWindow() const;
     void Kill();
 
     const std::vector<std::string>& Boxes() const { return m_boxes; }
