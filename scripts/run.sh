@@ -25,11 +25,14 @@ wine "$program" </dev/null >/dev/null 2>&1 &
 pid=$!
 if [ "$virtual" = 1 ]; then
     echo "No display was found: Tessarine runs on the virtual display $DISPLAY."
-    sleep 5
+    # The splash window shows for a moment after start: keep the first shot that has it.
     shot="$build/screenshot.png"
-    if import -display "$DISPLAY" -window root "$shot" 2>/dev/null; then
-        echo "A screenshot of that display is in $shot"
-    fi
+    for _ in $(seq 1 15); do
+        sleep 0.3
+        import -display "$DISPLAY" -window root "$shot" 2>/dev/null || continue
+        [ "$(convert "$shot" -format '%[fx:mean>0]' info: 2>/dev/null)" = 1 ] && break
+    done
+    [ -f "$shot" ] && echo "A screenshot of that display is in $shot"
 fi
-echo "Tessarine is running (its window is hidden; it lives in the notification area). Ctrl+C ends it."
+echo "Tessarine is running with its main window hidden. Ctrl+C ends it."
 wait "$pid" || true
