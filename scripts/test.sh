@@ -5,10 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build"
 
-"$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw32-toolchain.cmake" \
-      -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)"
+"$top/scripts/build.sh" "$build"
 
 # Tests always get their own virtual display, never the user's desktop.
 export TESSARINE_VIRTUAL_DISPLAY=1
