@@ -306,7 +306,14 @@ TEST_F(AppStartup, SplashFollowsTheWelcomeOption) {
         ASSERT_TRUE(runner.Start(m_folder.Path("Tessarine.exe"), ""));
         HWND main = runner.WaitForMainWindow(kDeadlineMs);
         ASSERT_NE(main, nullptr);
-        EXPECT_EQ(runner.ShowsPopupWindow(), welcome != 0);
+        // The splash closes itself after a moment: look for it until then.
+        bool splash = runner.ShowsPopupWindow();
+        const DWORD start = GetTickCount();
+        while (!splash && GetTickCount() - start < 1500) {
+            Sleep(10);
+            splash = runner.ShowsPopupWindow();
+        }
+        EXPECT_EQ(splash, welcome != 0);
         PostMessageA(main, WM_COMMAND, IDCANCEL, 0);
         ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
 
