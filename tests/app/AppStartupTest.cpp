@@ -1,6 +1,7 @@
 // Start-up, command line and shutdown of Tessarine.exe, run for real under Wine with
 // the stand-in filter side, each test in a program folder of its own.
 #include "ProgramRunner.h"
+#include "../support/TestFolder.h"
 
 #include "../../standins/StandinRecord.h"
 #include "../../framework/Wnd.h"
@@ -149,7 +150,7 @@ protected:
     // Runs the program to its end and returns the message boxes it showed.
     std::vector<std::string> Run(const std::string& arguments) {
         ProgramRunner runner;
-        EXPECT_TRUE(runner.Start(m_folder.Path("Tessarine.exe"), arguments));
+        EXPECT_TRUE(runner.Start(m_folder.File("Tessarine.exe"), arguments));
         EXPECT_TRUE(runner.WaitForExit(kDeadlineMs)) << "Tessarine " << arguments << " did not end";
         return runner.Boxes();
     }
@@ -157,7 +158,7 @@ protected:
     // Starts the program, waits for its main window, closes it and waits for the end.
     std::vector<std::string> RunAndClose() {
         ProgramRunner runner;
-        EXPECT_TRUE(runner.Start(m_folder.Path("Tessarine.exe"), ""));
+        EXPECT_TRUE(runner.Start(m_folder.File("Tessarine.exe"), ""));
         HWND main = runner.WaitForMainWindow(kDeadlineMs);
         EXPECT_NE(main, nullptr) << "the main window never appeared";
         if (main) PostMessageA(main, WM_COMMAND, IDCANCEL, 0);
@@ -165,21 +166,21 @@ protected:
         return runner.Boxes();
     }
 
-    ProgramFolder m_folder;
+    CTestFolder m_folder;
     StandinDriver m_driver;
     CallLog m_calls;
 };
 
 TEST_F(AppStartup, InstallWritesTheServiceKeyAndTheRunValue) {
-    EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kServiceKey, "PathName"), m_folder.Path("VANTOK.DLL"));
+    EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kServiceKey, "PathName"), m_folder.File("VANTOK.DLL"));
     EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kServiceKey, "Version"), "3.0.0");
-    EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"), m_folder.Path("Tessarine.exe"));
+    EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"), m_folder.File("Tessarine.exe"));
 }
 
 TEST_F(AppStartup, SecondInstallAtTheSameVersionIsQuietAndKeepsTheRunValue) {
     DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE");
     EXPECT_EQ(Run("-install"), std::vector<std::string>{});
-    EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"), m_folder.Path("Tessarine.exe"));
+    EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"), m_folder.File("Tessarine.exe"));
 }
 
 TEST_F(AppStartup, RemoveDeletesTheServiceKeyAndTheRunValue) {
@@ -209,24 +210,24 @@ TEST_F(AppStartup, SecondInstanceEndsSilently) {
 
 struct StartupFailure {
     const char* name;
-    void (*arrange)(AppStartup& test, StandinDriver& driver, ProgramFolder& folder);
+    void (*arrange)(AppStartup& test, StandinDriver& driver, CTestFolder& folder);
     const char* message;
 };
 
 const StartupFailure kStartupFailures[] = {
-    {"wrong version", [](AppStartup&, StandinDriver&, ProgramFolder&) { WriteText("Version", "2.0.0"); },
+    {"wrong version", [](AppStartup&, StandinDriver&, CTestFolder&) { WriteText("Version", "2.0.0"); },
      kLostComponents},
-    {"not installed", [](AppStartup&, StandinDriver&, ProgramFolder&) { DeleteValue("PathName"); },
+    {"not installed", [](AppStartup&, StandinDriver&, CTestFolder&) { DeleteValue("PathName"); },
      kLostComponents},
-    {"driver missing", [](AppStartup&, StandinDriver& driver, ProgramFolder&) { driver.RefuseOpens(true); },
+    {"driver missing", [](AppStartup&, StandinDriver& driver, CTestFolder&) { driver.RefuseOpens(true); },
      kNoDriver},
     {"library missing",
-     [](AppStartup&, StandinDriver&, ProgramFolder& folder) { WriteText("PathName", folder.Path("Missing.dll")); },
+     [](AppStartup&, StandinDriver&, CTestFolder& folder) { WriteText("PathName", folder.File("Missing.dll")); },
      kNoLibrary},
     {"library without the entry point",
-     [](AppStartup&, StandinDriver&, ProgramFolder& folder) {
+     [](AppStartup&, StandinDriver&, CTestFolder& folder) {
          folder.CopyFromBuild("NoEntryPoint.dll");
-         WriteText("PathName", folder.Path("NoEntryPoint.dll"));
+         WriteText("PathName", folder.File("NoEntryPoint.dll"));
      },
      kNoExport},
 };
@@ -243,7 +244,7 @@ TEST_F(AppStartup, EachStartupFailureShowsItsMessageAndEnds) {
 }
 
 TEST_F(AppStartup, FailureAfterTheBlockIsMappedStillReleasesIt) {
-    WriteText("PathName", m_folder.Path("Missing.dll"));
+    WriteText("PathName", m_folder.File("Missing.dll"));
     EXPECT_EQ(Run(""), std::vector<std::string>{kNoLibrary});
     const StandinDriverRecord record = m_driver.Record();
     EXPECT_EQ(record.mapCount, 1u);
@@ -261,7 +262,7 @@ TEST_F(AppStartup, WholeRunTalksToTheFilterSideInOrder) {
 
     const VantokCallEntry& registration = m_calls.Entry(0);
     EXPECT_NE(*reinterpret_cast<const uint32_t*>(registration.block + 4), 0u);
-    EXPECT_STRCASEEQ(registration.text, m_folder.Path("Tessarine.exe").c_str());
+    EXPECT_STRCASEEQ(registration.text, m_folder.File("Tessarine.exe").c_str());
     const VantokCallEntry& workMode = m_calls.Entry(6);
     EXPECT_EQ(workMode.block[0], 0);
     const VantokCallEntry& deregistration = m_calls.Entry(7);
@@ -278,11 +279,11 @@ TEST_F(AppStartup, WholeRunTalksToTheFilterSideInOrder) {
 
 TEST_F(AppStartup, SharedBlockCarriesTheSavedStealthAndNormalMode) {
     ASSERT_TRUE(m_folder.CopyTreeFromBuild("Skins"));
-    const std::string face = m_folder.Path("Skins\\default\\FaceDatas.inf");
+    const std::string face = m_folder.File("Skins\\default\\FaceDatas.inf");
     WritePrivateProfileStringA("MainDlg", "HideComputer", "1", face.c_str());
 
     ProgramRunner runner;
-    ASSERT_TRUE(runner.Start(m_folder.Path("Tessarine.exe"), ""));
+    ASSERT_TRUE(runner.Start(m_folder.File("Tessarine.exe"), ""));
     HWND main = runner.WaitForMainWindow(kDeadlineMs);
     ASSERT_NE(main, nullptr);
     const StandinDriverRecord running = m_driver.Record();
@@ -303,7 +304,7 @@ TEST_F(AppStartup, SplashFollowsTheWelcomeOption) {
     for (const BYTE welcome : {1, 0}) {
         SCOPED_TRACE(welcome ? "welcome on" : "welcome off");
         ProgramRunner runner;
-        ASSERT_TRUE(runner.Start(m_folder.Path("Tessarine.exe"), ""));
+        ASSERT_TRUE(runner.Start(m_folder.File("Tessarine.exe"), ""));
         HWND main = runner.WaitForMainWindow(kDeadlineMs);
         ASSERT_NE(main, nullptr);
         // The splash closes itself after a moment: look for it until then.
@@ -318,7 +319,7 @@ TEST_F(AppStartup, SplashFollowsTheWelcomeOption) {
         ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
 
         // The first run made the default rule file; switch its welcome byte off.
-        HANDLE rules = CreateFileA(m_folder.Path("QYACL.cfg").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+        HANDLE rules = CreateFileA(m_folder.File("QYACL.cfg").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
                                    nullptr);
         ASSERT_NE(rules, INVALID_HANDLE_VALUE);
         SetFilePointer(rules, kWelcomeOffset, nullptr, FILE_BEGIN);
@@ -331,7 +332,7 @@ TEST_F(AppStartup, SplashFollowsTheWelcomeOption) {
 
 TEST_F(AppStartup, HelpWithoutItsFileSaysSo) {
     ProgramRunner runner;
-    ASSERT_TRUE(runner.Start(m_folder.Path("Tessarine.exe"), ""));
+    ASSERT_TRUE(runner.Start(m_folder.File("Tessarine.exe"), ""));
     HWND main = runner.WaitForMainWindow(kDeadlineMs);
     ASSERT_NE(main, nullptr);
     PostMessageA(main, WM_COMMAND, ID_HELP, 0);

@@ -42,13 +42,6 @@ BoxSearch FindWindowsOf(DWORD processId) {
 
 } // namespace
 
-std::string BuildFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
 ProgramRunner::~ProgramRunner() {
     Kill();
 }
@@ -122,65 +115,4 @@ DWORD ProgramRunner::ExitCode() const {
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(m_process.hProcess, &code);
     return code;
-}
-
-ProgramFolder::ProgramFolder() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    static int serial = 0;
-    m_folder = std::string(temp) + "tessarine-app-" + std::to_string(GetCurrentProcessId()) + "-" +
-               std::to_string(++serial) + "\\";
-    CreateDirectoryA(m_folder.c_str(), nullptr);
-}
-
-namespace {
-
-// Calls visit(name, isFolder) for every entry of a folder but "." and "..".
-template <typename Visit>
-void ForEachEntry(const std::string& folder, Visit visit) {
-    WIN32_FIND_DATAA found{};
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        visit(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-}
-
-void RemoveTree(const std::string& folder) {
-    ForEachEntry(folder, [&](const std::string& name, bool isFolder) {
-        if (isFolder)
-            RemoveTree(folder + name + "\\");
-        else
-            DeleteFileA((folder + name).c_str());
-    });
-    RemoveDirectoryA(folder.c_str());
-}
-
-bool CopyTree(const std::string& from, const std::string& to) {
-    if (!CreateDirectoryA(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    bool copied = true;
-    ForEachEntry(from, [&](const std::string& name, bool isFolder) {
-        if (isFolder)
-            copied = CopyTree(from + name + "\\", to + name + "\\") && copied;
-        else
-            copied = CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE) && copied;
-    });
-    return copied;
-}
-
-} // namespace
-
-ProgramFolder::~ProgramFolder() {
-    RemoveTree(m_folder);
-}
-
-bool ProgramFolder::CopyTreeFromBuild(const char* folderName) {
-    return CopyTree(BuildFolder() + folderName + "\\", Path(folderName) + "\\");
-}
-
-bool ProgramFolder::CopyFromBuild(const char* fileName, const char* asName) {
-    return CopyFileA((BuildFolder() + fileName).c_str(), Path(asName ? asName : fileName).c_str(), FALSE) != FALSE;
 }

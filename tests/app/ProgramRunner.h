@@ -33,21 +33,3 @@ private:
     std::vector<std::string> m_boxes;
     std::vector<HWND> m_seen;
 };
-
-// A fresh program folder under the temporary folder with the programs a test needs.
-class ProgramFolder {
-public:
-    ProgramFolder();
-    ~ProgramFolder();
-
-    bool CopyFromBuild(const char* fileName, const char* asName = nullptr);
-    // Copies a folder of the build's program folder with everything in it.
-    bool CopyTreeFromBuild(const char* folderName);
-    std::string Path(const char* fileName = "") const { return m_folder + fileName; }
-
-private:
-    std::string m_folder;
-};
-
-// The folder of the running test program, where the build puts every program.
-std::string BuildFolder();

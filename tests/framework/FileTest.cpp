@@ -1,30 +1,21 @@
 #include "framework/File.h"
 
+#include "../support/TestFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        m_folder.Format("%sframework-file-%lu", temp, GetCurrentProcessId());
-        CreateDirectoryA(m_folder, nullptr);
-        m_path = m_folder + "\\data.bin";
-    }
-    void TearDown() override {
-        DeleteFileA(m_path);
-        RemoveDirectoryA(m_folder);
-    }
     void WriteFileWith(const char* text) {
         CFile file;
         ASSERT_TRUE(file.Open(m_path, CFile::modeCreate | CFile::modeWrite));
         ASSERT_TRUE(file.Write(text, static_cast<UINT>(strlen(text))));
     }
 
-    CString m_folder;
-    CString m_path;
+    CTestFolder m_folder;
+    CString m_path = m_folder.File("data.bin").c_str();
 };
 
 TEST_F(FileTest, OpenFailuresCarryCause) {
@@ -34,8 +25,8 @@ TEST_F(FileTest, OpenFailuresCarryCause) {
         int cause;
     };
     const Case cases[] = {
-        {"missing file", m_folder + "\\missing.txt", CFileException::fileNotFound},
-        {"missing folder", m_folder + "\\no\\such\\file.txt", CFileException::badPath},
+        {"missing file", m_folder.File("missing.txt").c_str(), CFileException::fileNotFound},
+        {"missing folder", m_folder.File("no\\such\\file.txt").c_str(), CFileException::badPath},
     };
     for (const Case& c : cases) {
         CFile file;
@@ -135,7 +126,7 @@ TEST_F(FileTest, StaticRemoveRenameAndStatus) {
     EXPECT_EQ(3u, status.m_size);
     EXPECT_TRUE(CFile::Exists(m_path));
 
-    const CString renamed = m_folder + "\\renamed.bin";
+    const CString renamed = m_folder.File("renamed.bin").c_str();
     ASSERT_TRUE(CFile::Rename(m_path, renamed));
     EXPECT_FALSE(CFile::Exists(m_path));
     EXPECT_FALSE(CFile::GetStatus(m_path, status));

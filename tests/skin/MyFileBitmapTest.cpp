@@ -2,6 +2,8 @@
 // picture when a load fails, and drawing part of it.
 #include "skin/MyFileBitmap.h"
 
+#include "../support/TestFolder.h"
+#include "../support/WholeFile.h"
 #include "SkinTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,7 @@ protected:
         return path;
     }
 
-    CScratchFolder m_folder;
+    CTestFolder m_folder;
 };
 
 TEST_F(MyFileBitmapTest, ALoadedPictureIsOwnedAndOutlivesTheDecoder) {
@@ -42,11 +44,11 @@ TEST_F(MyFileBitmapTest, ASecondPictureReplacesTheFirst) {
 
 TEST_F(MyFileBitmapTest, AFailedLoadKeepsWhatWasThere) {
     std::string text = m_folder.NewFile("bmp");
-    WriteTextFile(text, "not a picture");
+    WriteFileText(text, "not a picture");
     std::string icon = m_folder.NewFile("ico");
     WriteIconFile(icon);
     std::string empty = m_folder.NewFile("bmp");
-    WriteTextFile(empty, "");
+    WriteFileText(empty, "");
     const std::string failures[] = {m_folder.File("missing.bmp"), text, icon, empty, m_folder.Path(), ""};
 
     for (const std::string& path : failures) {

@@ -6,6 +6,7 @@
 #include "skin/SkinLabel.h"
 #include "skin/SplashWnd.h"
 
+#include "../support/TestFolder.h"
 #include "SkinTestFiles.h"
 #include "SkinTestRes.h"
 #include "SkinTestWindows.h"
@@ -156,7 +157,7 @@ protected:
     }
     static bool Closed() { return CSplashWnd::Current() == nullptr; }
 
-    CScratchFolder m_folder;
+    CTestFolder m_folder;
     CSkinData m_skin;
     CRecordingWindow m_owner;
     CWnd m_ownerWnd;

@@ -2,7 +2,8 @@
 // setting writers, over real INI files read by the profile functions.
 #include "skin/SkinData.h"
 
-#include "SkinTestFiles.h"
+#include "../support/TestFolder.h"
+#include "../support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,13 @@ protected:
     // A face file of its own holding [S] K=value (no key at all for a null value).
     const char* FaceWith(const char* value) {
         m_file = m_folder.NewFile("inf");
-        WriteTextFile(m_file, value ? std::string("[S]\r\nK=") + value + "\r\n" : "[S]\r\nOther=1\r\n");
+        WriteFileText(m_file, value ? std::string("[S]\r\nK=") + value + "\r\n" : "[S]\r\nOther=1\r\n");
         m_skin.SetFaceFilePath(m_file.c_str());
         m_skin.SetButtonFilePath(m_file.c_str());
         return m_file.c_str();
     }
 
-    CScratchFolder m_folder;
+    CTestFolder m_folder;
     CSkinData m_skin;
     std::string m_file;
 };
@@ -141,7 +142,7 @@ TEST_F(SkinReaderTest, LongValuesAreCutAt511Characters) {
 
 TEST_F(SkinReaderTest, AnExplicitFileIsReadInsteadOfTheFaceFile) {
     std::string other = m_folder.NewFile("ini");
-    WriteTextFile(other, "[S]\r\nK=other\r\n");
+    WriteFileText(other, "[S]\r\nK=other\r\n");
     FaceWith("face");
     EXPECT_STREQ("other", m_skin.ReadString("S", "K", other.c_str()));
     EXPECT_STREQ("face", m_skin.ReadString("S", "K"));
@@ -161,15 +162,15 @@ protected:
         // New names for every version: the profile functions cache what they read.
         m_faceName = m_folder.NewFile("inf");
         m_buttonName = m_folder.NewFile("inf");
-        WriteTextFile(m_faceName, face);
-        WriteTextFile(m_buttonName, buttons);
+        WriteFileText(m_faceName, face);
+        WriteFileText(m_buttonName, buttons);
         m_skin.SetSkinFolder(m_folder.Path().c_str());
         m_skin.SetFaceFilePath(m_faceName.c_str());
         m_skin.SetButtonFilePath(m_buttonName.c_str());
         m_skin.SetVersionFilePath(m_folder.File("fileversion.ini").c_str());
     }
 
-    CScratchFolder m_folder;
+    CTestFolder m_folder;
     CSkinData m_skin;
     std::string m_faceName;
     std::string m_buttonName;
@@ -283,7 +284,7 @@ TEST_F(SkinLoadTest, AutoUpdateFlagsComeFromTheVersionFile) {
     EXPECT_EQ(0, m_skin.Face.Option_System_Dlg.AutoUpdateProgram);
     EXPECT_EQ(0, m_skin.Face.Option_System_Dlg.AutoUpdateDefinitions);
 
-    WriteTextFile(m_folder.File("fileversion.ini"), "[mainapp]\r\nautoupdate=1\r\n[zv.dat]\r\nautoupdate=0\r\n");
+    WriteFileText(m_folder.File("fileversion.ini"), "[mainapp]\r\nautoupdate=1\r\n[zv.dat]\r\nautoupdate=0\r\n");
     WriteSkin("");
     m_skin.Load();
     EXPECT_EQ(1, m_skin.Face.Option_System_Dlg.AutoUpdateProgram);
@@ -336,7 +337,7 @@ TEST_F(SkinLoadTest, AFailedWriteIsReportedNotThrown) {
 TEST_F(SkinLoadTest, AutoUpdateSwitchesAreWrittenAsZeroOrOne) {
     WriteSkin("");
     std::string version = m_folder.File("fileversion.ini");
-    WriteTextFile(version, "[copyright]\r\nlastmodified=05/17/2026\r\n[mainapp]\r\nmainversion=3\r\n");
+    WriteFileText(version, "[copyright]\r\nlastmodified=05/17/2026\r\n[mainapp]\r\nmainversion=3\r\n");
     EXPECT_EQ(1, m_skin.SaveAutoUpdate(1, 0));
     EXPECT_STREQ("1", m_skin.ReadString("mainapp", "autoupdate", version.c_str()));
     EXPECT_STREQ("0", m_skin.ReadString("zv.dat", "autoupdate", version.c_str()));
@@ -348,7 +349,7 @@ TEST_F(SkinLoadTest, AutoUpdateSwitchesAreWrittenAsZeroOrOne) {
 
 TEST_F(SkinLoadTest, DestructionWritesTheCurrentTipBack) {
     std::string face = m_folder.NewFile("inf");
-    WriteTextFile(face, "[TipsForDay]\r\nCount=3\r\nCurrent=2\r\n");
+    WriteFileText(face, "[TipsForDay]\r\nCount=3\r\nCurrent=2\r\n");
     {
         CSkinData skin;
         skin.SetFaceFilePath(face.c_str());

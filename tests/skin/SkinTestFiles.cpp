@@ -1,30 +1,8 @@
 #include "SkinTestFiles.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include "../support/WholeFile.h"
 
 namespace {
-
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string path = folder + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path + "\\");
-            } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
-            }
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
 
 void Put16(std::string& out, unsigned value) {
     out.push_back(static_cast<char>(value & 0xFF));
@@ -52,42 +30,6 @@ void PutInfoHeader(std::string& out, int width, int height, int bits, unsigned i
 
 }  // namespace
 
-CScratchFolder::CScratchFolder() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    static int serial = 0;
-    char name[64];
-    std::snprintf(name, sizeof name, "tess-skin-%lu-%d\\", GetCurrentProcessId(), ++serial);
-    m_path = std::string(temp) + name;
-    RemoveTree(m_path);
-    CreateDirectoryA(m_path.c_str(), nullptr);
-}
-
-CScratchFolder::~CScratchFolder() {
-    // The profile functions keep files cached; flush so that nothing is written after removal.
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
-    RemoveTree(m_path);
-}
-
-std::string CScratchFolder::NewFile(const std::string& extension) {
-    char name[32];
-    std::snprintf(name, sizeof name, "file%d.%s", ++m_counter, extension.c_str());
-    return m_path + name;
-}
-
-void WriteTextFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::string ReadTextFile(const std::string& path) {
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 BmpPixels SolidPixels(int width, int height, COLORREF color) {
     return BmpPixels{width, height, std::vector<COLORREF>(static_cast<size_t>(width) * height, color)};
 }
@@ -109,7 +51,7 @@ void WriteBmpFile(const std::string& path, const BmpPixels& picture) {
         }
         out.append(static_cast<size_t>(stride - picture.width * 3), '\0');
     }
-    WriteTextFile(path, out);
+    WriteFileText(path, out);
 }
 
 void WriteIconFile(const std::string& path) {
@@ -130,7 +72,7 @@ void WriteIconFile(const std::string& path) {
     PutInfoHeader(out, size, size * 2, 32, imageSize);
     for (int i = 0; i < size * size; ++i) Put32(out, 0xFF2080C0);
     out.append(size * 4, '\0');
-    WriteTextFile(path, out);
+    WriteFileText(path, out);
 }
 
 COLORREF PixelOf(HBITMAP bitmap, int x, int y) {

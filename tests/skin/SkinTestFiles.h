@@ -1,33 +1,10 @@
-// Scratch folders and files for the skin tests: INI texts and solid-colour pictures.
+// Picture files for the skin tests: solid-colour bitmaps and an icon.
 #pragma once
 
 #include "framework/Framework.h"
 
 #include <string>
 #include <vector>
-
-// A new empty folder under the temporary folder, removed with what it holds.
-class CScratchFolder {
-public:
-    CScratchFolder();
-    ~CScratchFolder();
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-
-    // The folder with a trailing backslash.
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + name; }
-    // A file name never used before in this folder (the profile functions cache files
-    // by name, so each case gets its own).
-    std::string NewFile(const std::string& extension);
-
-private:
-    std::string m_path;
-    int m_counter = 0;
-};
-
-void WriteTextFile(const std::string& path, const std::string& text);
-std::string ReadTextFile(const std::string& path);
 
 // A 24-bit bottom-up BMP file; pixel(x, y) gives each pixel's colour.
 struct BmpPixels {

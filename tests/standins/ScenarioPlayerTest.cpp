@@ -2,10 +2,11 @@
 #include "FilterSide.h"
 #include "ProgramSide.h"
 #include "TestPrograms.h"
+#include "../support/TestFolder.h"
+#include "../support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -18,18 +19,11 @@ const DWORD kProgramView = 0x30000000;
 // The player's exit code for the scenario text, or -1 when it cannot run.
 int Play(const std::string& scenario)
 {
-    char folder[MAX_PATH], file[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    GetTempFileNameA(folder, "scn", 0, file);
-    FILE* out = fopen(file, "wb");
-    if (!out)
+    CTestFolder folder;
+    const std::string file = folder.File("scenario.txt");
+    if (!WriteFileText(file, scenario))
         return -1;
-    fwrite(scenario.data(), 1, scenario.size(), out);
-    fclose(out);
-
-    const int code = RunFromProgramFolder("ScenarioPlayer.exe", "\"" + std::string(file) + "\"");
-    DeleteFileA(file);
-    return code;
+    return RunFromProgramFolder("ScenarioPlayer.exe", "\"" + file + "\"");
 }
 
 class ScenarioPlayerTest : public ::testing::Test {

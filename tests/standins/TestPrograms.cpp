@@ -1,18 +1,11 @@
 #include "TestPrograms.h"
 
 #include "../../framework/Platform.h"
-
-std::string ProgramFolder()
-{
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string file(path, length);
-    return file.substr(0, file.find_last_of('\\') + 1);
-}
+#include "../support/TestFolder.h"
 
 int RunFromProgramFolder(const std::string& program, const std::string& arguments)
 {
-    std::string command = "\"" + ProgramFolder() + program + "\" " + arguments;
+    std::string command = "\"" + BuildFolder() + program + "\" " + arguments;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};

@@ -3,8 +3,6 @@
 
 #include <string>
 
-// The test program's folder with a trailing backslash.
-std::string ProgramFolder();
-// Runs a program of that folder with the arguments and waits up to 30 s; its exit
-// code, or -1 when it does not start or does not end in time.
+// Runs a program of the build's program folder with the arguments and waits up to 30 s;
+// its exit code, or -1 when it does not start or does not end in time.
 int RunFromProgramFolder(const std::string& program, const std::string& arguments);

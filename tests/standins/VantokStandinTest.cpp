@@ -4,6 +4,7 @@
 #include "../../engine/FilterLink.h"
 #include "FilterSide.h"
 #include "TestPrograms.h"
+#include "../support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(log.CreateEmpty());
-        library = LoadLibraryA((ProgramFolder() + "Vantok.dll").c_str());
+        library = LoadLibraryA((BuildFolder() + "Vantok.dll").c_str());
         ASSERT_NE(library, nullptr);
         qyIoControl = reinterpret_cast<QyIoControlProc>(reinterpret_cast<void*>(GetProcAddress(library, "QyIoControl")));
         ASSERT_NE(qyIoControl, nullptr) << "QyIoControl is not exported undecorated";

@@ -1,4 +1,6 @@
 #include "StoreTestSupport.h"
+#include "../support/TestFolder.h"
+#include "../support/WholeFile.h"
 
 #include "../../engine/AclFile.h"
 
@@ -61,7 +63,7 @@ protected:
     void WriteChangedDefault(Change change) {
         std::vector<BYTE> image = BuildDefaultRuleImage();
         change(image);
-        WriteWholeFile(RuleFile(), image);
+        WriteFileBytes(RuleFile(), image);
     }
 
     CTestFolder folder;
@@ -70,7 +72,7 @@ protected:
 
 TEST_F(AclFileTest, FirstStartWritesTheDefaultRuleBase) {
     ASSERT_EQ(LoadDefault(), ACL_OK);
-    const std::vector<BYTE> file = ReadWholeFile(RuleFile());
+    const std::vector<BYTE> file = ReadFileBytes(RuleFile());
     ASSERT_EQ(file.size(), kDefaultSize);
 
     const AclFileHeader& header = At<AclFileHeader>(file, 0);
@@ -147,8 +149,8 @@ TEST_F(AclFileTest, SaveThenLoadKeepsListsNumbersAndOrderAndDropsRemovedRecords)
     const auto apps = ListOf(store, ACL_LIST_APP);
     const auto schedules = ListOf(store, ACL_LIST_SCHEDULE);
     ASSERT_EQ(store.Save(), ACL_OK);
-    EXPECT_FALSE(FileExists(folder.File("QYACL.tmp")));
-    EXPECT_EQ(ReadWholeFile(RuleFile()).size(), kDefaultSize - 20 + 3 * 344 + 136);
+    EXPECT_FALSE(folder.Exists("QYACL.tmp"));
+    EXPECT_EQ(ReadFileBytes(RuleFile()).size(), kDefaultSize - 20 + 3 * 344 + 136);
 
     ASSERT_EQ(LoadDefault(), ACL_OK);
     EXPECT_EQ(ListOf(store, ACL_LIST_APP), apps);
@@ -177,13 +179,13 @@ TEST_F(AclFileTest, RefusesFilesThatAreNotRuleFilesAndLeavesThemAsTheyAre) {
     };
     for (const Case& c : cases) {
         WriteChangedDefault(c.change);
-        const std::vector<BYTE> before = ReadWholeFile(RuleFile());
+        const std::vector<BYTE> before = ReadFileBytes(RuleFile());
         CAclFile fresh;
         fresh.SetQyIoControl(FakeQyIoControl);
         const int result = fresh.LoadFrom(folder.Path().c_str());
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(fresh.GetHeader(), nullptr) << c.name;
-        EXPECT_EQ(ReadWholeFile(RuleFile()), before) << c.name;
+        EXPECT_EQ(ReadFileBytes(RuleFile()), before) << c.name;
         // A failed load keeps no file open: the option pages can still write.
         EXPECT_EQ(fresh.WriteHeaderBytes(83, "\x01", 1), 1) << c.name;
     }
@@ -221,7 +223,7 @@ TEST_F(AclFileTest, StaleLockWordsOfASavedFileAreNotWaitedOn) {
     store.BeginWrite();
     ASSERT_EQ(store.Save(), ACL_OK);
     store.EndWrite();
-    const std::vector<BYTE> file = ReadWholeFile(RuleFile());
+    const std::vector<BYTE> file = ReadFileBytes(RuleFile());
     EXPECT_EQ(At<WORD>(file, 110), 0);
     EXPECT_EQ(At<WORD>(file, 112), 0);
 }
@@ -319,7 +321,7 @@ TEST_F(AclFileTest, GrowthSavesAndReloadsIntoALargerMemory) {
         ASSERT_EQ(store.AddRecord(&rule, ACL_LIST_APP), ACL_OK) << i;
     }
     const DWORD savedSize = kDefaultSize + fitting * 344;
-    EXPECT_EQ(ReadWholeFile(RuleFile()).size(), savedSize);
+    EXPECT_EQ(ReadFileBytes(RuleFile()).size(), savedSize);
     EXPECT_EQ(store.GetCapacity(), savedSize + 262144);
     const auto apps = ListOf(store, ACL_LIST_APP);
     ASSERT_EQ(apps.size(), fitting + 1);
@@ -331,12 +333,12 @@ TEST_F(AclFileTest, SaveNeverLeavesTheRuleFileMissingOrHalfWritten) {
     ASSERT_EQ(LoadDefault(), ACL_OK);
     AppRuleRecord rule = AppRule("C:\\kept.exe");
     ASSERT_EQ(store.AddRecord(&rule, ACL_LIST_APP), ACL_OK);
-    const std::vector<BYTE> before = ReadWholeFile(RuleFile());
+    const std::vector<BYTE> before = ReadFileBytes(RuleFile());
 
     // The temporary file cannot be made.
     ASSERT_TRUE(CreateDirectoryA(folder.File("QYACL.tmp").c_str(), nullptr));
     EXPECT_EQ(store.Save(), ACL_CREATE_FAILED);
-    EXPECT_EQ(ReadWholeFile(RuleFile()), before);
+    EXPECT_EQ(ReadFileBytes(RuleFile()), before);
     RemoveDirectoryA(folder.File("QYACL.tmp").c_str());
 
     // The rule file cannot be replaced while someone holds it without sharing.
@@ -344,11 +346,11 @@ TEST_F(AclFileTest, SaveNeverLeavesTheRuleFileMissingOrHalfWritten) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_EQ(store.Save(), ACL_SAVE_FAILED);
     CloseHandle(held);
-    EXPECT_EQ(ReadWholeFile(RuleFile()), before);
-    EXPECT_FALSE(FileExists(folder.File("QYACL.tmp")));
+    EXPECT_EQ(ReadFileBytes(RuleFile()), before);
+    EXPECT_FALSE(folder.Exists("QYACL.tmp"));
 
     EXPECT_EQ(store.Save(), ACL_OK);
-    EXPECT_EQ(ReadWholeFile(RuleFile()).size(), before.size() + 344);
+    EXPECT_EQ(ReadFileBytes(RuleFile()).size(), before.size() + 344);
 }
 
 TEST_F(AclFileTest, WriteHeaderBytesWritesTheFileInPlace) {
@@ -357,7 +359,7 @@ TEST_F(AclFileTest, WriteHeaderBytesWritesTheFileInPlace) {
     ASSERT_EQ(LoadDefault(), ACL_OK);
     EXPECT_EQ(store.WriteHeaderBytes(kAclOptionsOffset, options, sizeof options), 1);
     EXPECT_EQ(store.WriteHeaderBytes(1230, options, sizeof options), 0) << "past the header";
-    const std::vector<BYTE> file = ReadWholeFile(RuleFile());
+    const std::vector<BYTE> file = ReadFileBytes(RuleFile());
     ASSERT_EQ(file.size(), kDefaultSize);
     EXPECT_EQ(memcmp(file.data() + kAclOptionsOffset, options, sizeof options), 0);
     DeleteFileA(RuleFile().c_str());

@@ -1,4 +1,5 @@
-#include "StoreTestSupport.h"
+#include "../support/TestFolder.h"
+#include "../support/WholeFile.h"
 
 #include "../../engine/AclPopupFile.h"
 
@@ -31,7 +32,7 @@ protected:
 };
 
 TEST_F(AclPopupFileTest, ANewFileHasTheDefaultHeader) {
-    const std::vector<BYTE> file = ReadWholeFile(Path());
+    const std::vector<BYTE> file = ReadFileBytes(Path());
     ASSERT_EQ(file.size(), 364u);
     EXPECT_STREQ(reinterpret_cast<const char*>(file.data()), "K4T POPUP ACL");
     EXPECT_EQ(file[20], 1);
@@ -73,7 +74,7 @@ TEST_F(AclPopupFileTest, AddFindAndDeleteKeepSitesCaseSensitive) {
     EXPECT_EQ(store.FindRecord("www.a.com", found, isFound), POPUPACL_NOT_FOUND);
     EXPECT_FALSE(isFound);
     EXPECT_EQ(Add("www.a.com"), 784u) << "a deleted record's site may be added again";
-    EXPECT_EQ(ReadWholeFile(Path())[364 + 137], 1) << "the deleted record stays, marked";
+    EXPECT_EQ(ReadFileBytes(Path())[364 + 137], 1) << "the deleted record stays, marked";
 }
 
 TEST_F(AclPopupFileTest, IterationSkipsDeletedRecords) {
@@ -99,8 +100,8 @@ TEST_F(AclPopupFileTest, CompactionDropsDeletedRecordsAndRenumbers) {
     store.SetDefaultAction(1);
 
     ASSERT_EQ(store.Compact(), POPUPACL_DONE);
-    EXPECT_FALSE(FileExists(folder.File("K4TPUSTmp.tmp")));
-    const std::vector<BYTE> file = ReadWholeFile(Path());
+    EXPECT_FALSE(folder.Exists("K4TPUSTmp.tmp"));
+    const std::vector<BYTE> file = ReadFileBytes(Path());
     ASSERT_EQ(file.size(), 364u + 3 * 140);
     EXPECT_EQ(*reinterpret_cast<const DWORD*>(&file[88]), 3u);
     EXPECT_EQ(file[356], 0x11) << "the settings survive";
@@ -117,11 +118,11 @@ TEST_F(AclPopupFileTest, CompactionDropsDeletedRecordsAndRenumbers) {
 
 TEST_F(AclPopupFileTest, AFailedCompactionKeepsTheFileAndTheStoreOpen) {
     Add("keep");
-    const std::vector<BYTE> before = ReadWholeFile(Path());
+    const std::vector<BYTE> before = ReadFileBytes(Path());
     ASSERT_TRUE(CreateDirectoryA(folder.File("K4TPUSTmp.tmp").c_str(), nullptr));
     EXPECT_EQ(store.Compact(), POPUPACL_COPY_FAILED);
     RemoveDirectoryA(folder.File("K4TPUSTmp.tmp").c_str());
-    EXPECT_EQ(ReadWholeFile(Path()), before);
+    EXPECT_EQ(ReadFileBytes(Path()), before);
     BOOL isBlock = FALSE;
     EXPECT_EQ(store.LookupUrl("keep", isBlock), POPUPACL_DONE);
 }
@@ -135,22 +136,22 @@ TEST_F(AclPopupFileTest, HeaderNibblesAreKeptApart) {
     store.SetDefaultAction(0x12);
     EXPECT_EQ(store.GetDefaultAction(), 2);
     store.SetFilterFlag(1);
-    EXPECT_EQ(ReadWholeFile(Path())[356], 0x12);
+    EXPECT_EQ(ReadFileBytes(Path())[356], 0x12);
 }
 
 TEST_F(AclPopupFileTest, RecordsFromTheFileCannotRedirectWrites) {
     const DWORD offset = Add("site");
     // A record whose own offset field points into the header.
-    std::vector<BYTE> file = ReadWholeFile(Path());
+    std::vector<BYTE> file = ReadFileBytes(Path());
     *reinterpret_cast<DWORD*>(&file[offset + 4]) = 0;
     // And a torn record at the end, as an interrupted append leaves it.
     file.resize(file.size() + 50, 0xAA);
     store.Close();
-    WriteWholeFile(Path(), file);
+    WriteFileBytes(Path(), file);
     ASSERT_EQ(store.Open(Path().c_str()), POPUPACL_DONE);
 
     ASSERT_EQ(store.DeleteRecord(offset), POPUPACL_DONE);
-    const std::vector<BYTE> after = ReadWholeFile(Path());
+    const std::vector<BYTE> after = ReadFileBytes(Path());
     EXPECT_EQ(memcmp(after.data(), file.data(), 364), 0) << "the header is untouched";
     EXPECT_EQ(after[offset + 137], 1);
 
@@ -177,7 +178,7 @@ TEST(AclPopupFileClosed, EveryOperationAnswersNotOpen) {
 
 TEST(AclPopupFileOpen, AShortFileRefusesAdditions) {
     CTestFolder folder;
-    WriteWholeFile(folder.File("aclpus.dat"), std::vector<BYTE>(100, 0));
+    WriteFileBytes(folder.File("aclpus.dat"), std::vector<BYTE>(100, 0));
     CAclPopupFile store;
     ASSERT_EQ(store.Open(folder.File("aclpus.dat").c_str()), POPUPACL_DONE);
     PopupAclRecord record = Exception("x");

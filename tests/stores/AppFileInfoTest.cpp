@@ -1,4 +1,5 @@
-#include "StoreTestSupport.h"
+#include "../support/TestFolder.h"
+#include "../support/WholeFile.h"
 
 #include "../../engine/AppFileInfo.h"
 
@@ -23,7 +24,7 @@ TEST(AppFileInfo, TheLastTranslationWinsAndAMissingDescriptionIsTheTitle) {
 
 TEST(AppFileInfo, AFileWithoutVersionResourceShowsItsTitle) {
     CTestFolder folder;
-    WriteWholeFile(folder.File("plain.dat"), std::vector<BYTE>(1000, 1));
+    WriteFileBytes(folder.File("plain.dat"), std::vector<BYTE>(1000, 1));
     CAppFileInfo info;
     ASSERT_EQ(info.Load(folder.File("plain.dat").c_str()), 0);
     EXPECT_EQ(CString(info.GetDescription()).Find("plain"), 0);

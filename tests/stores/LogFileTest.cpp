@@ -1,4 +1,5 @@
-#include "StoreTestSupport.h"
+#include "../support/TestFolder.h"
+#include "../support/WholeFile.h"
 
 #include "../../engine/AclFile.h"
 #include "../../engine/XLogFile.h"
@@ -15,7 +16,7 @@ std::vector<BYTE> Record(BYTE fill) {
 
 LogFileHeader ReadHeader(const std::string& path) {
     LogFileHeader header = {};
-    const std::vector<BYTE> file = ReadWholeFile(path);
+    const std::vector<BYTE> file = ReadFileBytes(path);
     if (file.size() >= sizeof header) memcpy(&header, file.data(), sizeof header);
     return header;
 }
@@ -27,7 +28,7 @@ void WriteLog(const std::string& path, DWORD count, DWORD endOffset, size_t leng
     header.recordCount = count;
     header.endOffset = endOffset;
     memcpy(file.data(), &header, sizeof header);
-    WriteWholeFile(path, file);
+    WriteFileBytes(path, file);
 }
 
 class LogFileTest : public ::testing::Test {
@@ -45,7 +46,7 @@ TEST_F(LogFileTest, TheFirstAppendCreatesTheFile) {
     EXPECT_STREQ(header.signature, "OSTREVANE");
     EXPECT_EQ(header.recordCount, 1u);
     EXPECT_EQ(header.endOffset, 724u);
-    EXPECT_EQ(ReadWholeFile(Path()).size(), 724u);
+    EXPECT_EQ(ReadFileBytes(Path()).size(), 724u);
 }
 
 TEST_F(LogFileTest, WrapsOnlyPastTheExactLimit) {
@@ -59,7 +60,7 @@ TEST_F(LogFileTest, WrapsOnlyPastTheExactLimit) {
         wrapping.SetFilePath(Path().c_str());
         ASSERT_EQ(wrapping.Append(Record(0x5A).data(), c.limit), 0) << c.end;
         wrapping.Close();
-        const std::vector<BYTE> file = ReadWholeFile(Path());
+        const std::vector<BYTE> file = ReadFileBytes(Path());
         const LogFileHeader header = ReadHeader(Path());
         EXPECT_EQ(header.endOffset, c.writtenAt + kLogRecordSize) << c.end;
         EXPECT_EQ(header.recordCount, 11u) << "the count goes on after a wrap";
@@ -71,9 +72,9 @@ TEST_F(LogFileTest, WrapsOnlyPastTheExactLimit) {
 
 TEST_F(LogFileTest, ReadAllCountsWholeRecordsInFileOrder) {
     WriteLog(Path(), 3, 40 + 3 * kLogRecordSize, 40 + 3 * kLogRecordSize + 100);
-    std::vector<BYTE> file = ReadWholeFile(Path());
+    std::vector<BYTE> file = ReadFileBytes(Path());
     for (int i = 0; i < 3; ++i) file[40 + i * kLogRecordSize] = static_cast<BYTE>(i + 1);
-    WriteWholeFile(Path(), file);
+    WriteFileBytes(Path(), file);
     int count = 0;
     ASSERT_EQ(log.ReadAll(count), 1);
     ASSERT_EQ(count, 3);
@@ -88,7 +89,7 @@ TEST_F(LogFileTest, AHeaderOnlyFileHasNoRecords) {
 }
 
 TEST_F(LogFileTest, AWrongSignatureFailsEveryAppendButNotReading) {
-    WriteWholeFile(Path(), std::vector<BYTE>(40 + kLogRecordSize, 0));
+    WriteFileBytes(Path(), std::vector<BYTE>(40 + kLogRecordSize, 0));
     EXPECT_EQ(log.Append(Record(1).data(), 5), ACL_BAD_SIGNATURE);
     EXPECT_EQ(log.Append(Record(1).data(), 5), ACL_BAD_SIGNATURE);
     int count = 0;

@@ -1,6 +1,7 @@
 // The monitors keep their state for the whole process (a stopped monitor is never
 // started again), so the cases of each monitor run in order within one test.
 #include "StoreTestSupport.h"
+#include "../support/TestFolder.h"
 
 #include "../../engine/AclFile.h"
 #include "../../engine/AclPopupFile.h"

@@ -1,30 +1,11 @@
-// Shared equipment of the store tests: a fresh folder per test, whole-file reads and
-// writes, and a stand-in QyIoControl that records what the stores ask of it.
+// Shared equipment of the store tests: a stand-in QyIoControl that records what the
+// stores ask of it.
 #pragma once
 
 #include "../../framework/Platform.h"
 
 #include <string>
 #include <vector>
-
-class CTestFolder {
-public:
-    CTestFolder();
-    ~CTestFolder();
-    CTestFolder(const CTestFolder&) = delete;
-    CTestFolder& operator=(const CTestFolder&) = delete;
-
-    // With a trailing backslash.
-    const std::string& Path() const { return m_path; }
-    std::string File(const char* name) const { return m_path + name; }
-
-private:
-    std::string m_path;
-};
-
-std::vector<BYTE> ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::vector<BYTE>& bytes);
-bool FileExists(const std::string& path);
 
 struct RecordedCall {
     DWORD code;

@@ -1,7 +1,7 @@
 // The download worker against a real HTTP server on 127.0.0.1.
 #include "../../updater/DownloadWorker.h"
 #include "../../updater/UpdaterMessages.h"
-#include "TestFolder.h"
+#include "../support/WholeFile.h"
 #include "TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ TEST_F(DownloadTest, FileArrivesInTheCacheWithProgress) {
     Run("/payload.bin");
     ASSERT_FALSE(m_job->cacheFileName.empty());
     EXPECT_LT(m_job->cacheFileName.size(), static_cast<size_t>(MAX_PATH));
-    EXPECT_EQ(ReadWholeFile(m_job->cacheFileName), body);
+    EXPECT_EQ(ReadFileText(m_job->cacheFileName), body);
     EXPECT_GT(m_window.m_progressReports, 0);
     EXPECT_EQ(m_window.m_lastProgress, m_window.m_lastMaximum);
     EXPECT_EQ(m_window.m_stopReports, 0);

@@ -2,7 +2,7 @@
 #include "../../updater/ApplyActions.h"
 #include "../../updater/ReleaseSignature.h"
 #include "../../updater/tools/ReleaseSigner.h"
-#include "TestFolder.h"
+#include "../support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
     }
 
     static std::vector<BYTE> s_private, s_public, s_otherPrivate, s_otherPublic;
-    TestFolder m_folder;
+    CTestFolder m_folder;
     ReleaseEntry m_release;
 };
 

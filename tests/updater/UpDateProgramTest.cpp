@@ -6,7 +6,8 @@
 #include "../../updater/ProfileFile.h"
 #include "../../updater/ReleaseSignature.h"
 #include "../../updater/tools/ReleaseSigner.h"
-#include "TestFolder.h"
+#include "../support/TestFolder.h"
+#include "../support/WholeFile.h"
 #include "TestHttpServer.h"
 #include "UpdaterProcess.h"
 
@@ -17,13 +18,6 @@ namespace {
 constexpr DWORD kRunTimeoutMs = 30000;
 constexpr const char* kOldProgram = "old program";
 constexpr const char* kNewProgram = "new program, signed";
-
-std::string BinFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
 
 std::string DaysAgo(int days) { return FormatProfileDate(std::time(nullptr) - days * 24 * 60 * 60); }
 
@@ -45,7 +39,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(m_server.Start());
-        ASSERT_TRUE(CopyFileA((BinFolder() + "UpDate.exe").c_str(), m_program.File("UpDate.exe").c_str(), FALSE));
+        ASSERT_TRUE(m_program.CopyFromBuild("UpDate.exe"));
         m_program.Write(kPublisherKeyFile, std::string(s_public.begin(), s_public.end()));
         m_program.Write("Tessarine.exe", kOldProgram);
         m_payloads.Write("payload.bin", kNewProgram);
@@ -101,8 +95,8 @@ protected:
     }
 
     static std::vector<BYTE> s_private, s_public;
-    TestFolder m_program;
-    TestFolder m_payloads;
+    CTestFolder m_program;
+    CTestFolder m_payloads;
     TestHttpServer m_server;
     UpdaterProcess m_updater;
     const std::string m_today = FormatProfileDate(std::time(nullptr));
@@ -183,7 +177,7 @@ TEST_F(UpDateProgram, SignedCopyReleaseIsInstalledAndRecorded) {
 }
 
 TEST_F(UpDateProgram, OpenStartsTheVerifiedPayloadByItsPath) {
-    std::string marker = ReadWholeFile(BinFolder() + "OpenedMarker.exe");
+    std::string marker = ReadFileText(BuildFolder() + "OpenedMarker.exe");
     ASSERT_FALSE(marker.empty());
     m_payloads.Write("marker.txt", marker);
     // The address's extension says text: the payload must still run as the program it is.
@@ -329,7 +323,7 @@ TEST_F(UpDateProgram, SecondInstanceEndsAtOnce) {
 }
 
 TEST_F(UpDateProgram, ShippedVersionFileRunsQuietly) {
-    ASSERT_TRUE(CopyFileA((BinFolder() + "fileversion.ini").c_str(), m_program.File("fileversion.ini").c_str(), FALSE));
+    ASSERT_TRUE(m_program.CopyFromBuild("fileversion.ini"));
     std::vector<std::string> texts;
     ASSERT_TRUE(Run(texts));
     EXPECT_TRUE(texts.empty());

@@ -4,7 +4,7 @@
 #include "../../updater/DownloadWorker.h"
 #include "../../updater/PathRules.h"
 #include "../../updater/ReleaseChoice.h"
-#include "TestFolder.h"
+#include "../support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ std::time_t DaysAgo(int days) {
     return now - static_cast<std::time_t>(days) * 24 * 60 * 60;
 }
 
-CProfileFile ProfileIn(const TestFolder& folder, const std::string& name, const std::string& contents) {
+CProfileFile ProfileIn(const CTestFolder& folder, const std::string& name, const std::string& contents) {
     folder.Write(name, contents);
     CProfileFile file;
     file.SetPath(folder.File(name));
@@ -25,7 +25,7 @@ CProfileFile ProfileIn(const TestFolder& folder, const std::string& name, const 
 }  // namespace
 
 TEST(ProfileFile, ValuesAreCutAt254ExceptLongOnes) {
-    TestFolder folder;
+    CTestFolder folder;
     std::string longValue(300, 'x'), hugeValue(5000, 'y');
     CProfileFile file = ProfileIn(folder, "v.ini", "[s]\nlong=" + longValue + "\nhuge=" + hugeValue + "\n");
     EXPECT_EQ(file.GetString("s", "long"), longValue.substr(0, 254));
@@ -39,7 +39,7 @@ TEST(ProfileFile, NumbersReadAsSignedDecimal) {
     struct Case { const char* text; int value; } cases[] = {
         {"12", 12}, {"  7", 7}, {"-3", -3}, {"+4", 4}, {"5x9", 5}, {"abc", 0}, {"", 0},
     };
-    TestFolder folder;
+    CTestFolder folder;
     for (const Case& c : cases) {
         CProfileFile file = ProfileIn(folder, "n.ini", std::string("[s]\nn=") + c.text + "\n");
         EXPECT_EQ(file.GetInt("s", "n"), c.value) << c.text;
@@ -49,7 +49,7 @@ TEST(ProfileFile, NumbersReadAsSignedDecimal) {
 }
 
 TEST(ProfileFile, SectionNamesInFileOrder) {
-    TestFolder folder;
+    CTestFolder folder;
     CProfileFile file = ProfileIn(folder, "v.ini", "[copyright]\na=1\n[mainapp]\nb=2\n[zv.dat]\nc=3\n");
     EXPECT_EQ(file.GetSectionNames(), (std::vector<std::string>{"copyright", "mainapp", "zv.dat"}));
 
@@ -59,7 +59,7 @@ TEST(ProfileFile, SectionNamesInFileOrder) {
 }
 
 TEST(ProfileFile, SectionNamesStopAt2000Bytes) {
-    TestFolder folder;
+    CTestFolder folder;
     std::string contents;
     const int kSections = 300;  // 300 names of 9 bytes with terminators: far over the limit
     for (int i = 0; i < kSections; ++i)
@@ -80,7 +80,7 @@ TEST(ComponentFile, MissingAutoUpdateIsOnAndOnlyZeroIsOff) {
         {"", true}, {"autoupdate=1\n", true}, {"autoupdate=0\n", false}, {"autoupdate=no\n", true},
         {"autoupdate=00\n", true},
     };
-    TestFolder folder;
+    CTestFolder folder;
     for (const Case& c : cases) {
         CProfileFile file = ProfileIn(folder, "fileversion.ini", std::string("[copyright]\n[mainapp]\n") + c.line);
         ComponentEntry component;
@@ -90,7 +90,7 @@ TEST(ComponentFile, MissingAutoUpdateIsOnAndOnlyZeroIsOff) {
 }
 
 TEST(ComponentFile, SaveWritesEveryKeyInOrderAndLastModified) {
-    TestFolder folder;
+    CTestFolder folder;
     CProfileFile file = ProfileIn(folder, "fileversion.ini", "[copyright]\r\n[zv.dat]\r\nextra=kept\r\n");
     ComponentEntry component;
     component.description = "Definitions";
@@ -183,7 +183,7 @@ const ChoiceCase kChoiceCases[] = {
 }  // namespace
 
 TEST(ChooseRelease, NewestApplicableReleaseFromTheEnd) {
-    TestFolder folder;
+    CTestFolder folder;
     for (const ChoiceCase& c : kChoiceCases) {
         folder.Write("release.ini", c.releaseFile);
         ComponentEntry component;
@@ -207,7 +207,7 @@ TEST(ChooseRelease, NewestApplicableReleaseFromTheEnd) {
 }
 
 TEST(ChooseRelease, ReadsEveryKeyAndTakesOverTheNextCheck) {
-    TestFolder folder;
+    CTestFolder folder;
     std::string signature(512, 'A');
     std::string longUrl = "http://host.invalid/" + std::string(400, 'p');
     folder.Write("release.ini",
@@ -232,7 +232,7 @@ TEST(ChooseRelease, ReadsEveryKeyAndTakesOverTheNextCheck) {
 
 TEST(ChooseRelease, NextCheckAddressMustStayHttp) {
     const char* refused[] = {"", "file:///C:/windows/r.ini", "ftp://host/r.ini", "javascript:alert(1)", "http://"};
-    TestFolder folder;
+    CTestFolder folder;
     for (const char* url : refused) {
         folder.Write("release.ini", std::string("[r]\nmainversion=5\ncheckurl=") + url + "\nupdateinternal=9\n");
         ComponentEntry component;
