@@ -61,9 +61,13 @@ bool WaitWhileRunning(const ThreadControl& control, DWORD stepMs) {
 bool StartThread(ThreadControl& control, LPTHREAD_START_ROUTINE entry) {
     control.run = 1;
     if (control.threadId != 0) return true;
+    // Alive from here on, so that a stop before the new thread's first step still waits
+    // for it instead of leaving it running.
+    control.alive = 1;
     DWORD id = 0;
     HANDLE thread = CreateThread(nullptr, 0, entry, nullptr, 0, &id);
     if (!thread) {
+        control.alive = 0;
         control.run = 0;
         return false;
     }

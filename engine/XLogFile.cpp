@@ -4,6 +4,7 @@
 #include "Utility.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -16,6 +17,11 @@ const DWORD kLimitSlack = 536;
 
 bool HasSignature(const LogFileHeader& header) {
     return std::string(header.signature, strnlen(header.signature, sizeof header.signature)) == kLogSignature;
+}
+
+// The end offset is file content: below the header it would overwrite the header.
+void KeepEndBehindHeader(LogFileHeader& header) {
+    if (header.endOffset < kLogHeaderSize) header.endOffset = kLogHeaderSize;
 }
 
 } // namespace
@@ -56,8 +62,7 @@ int CLogFile::Open() {
     if (m_file.Read(&m_header, kLogHeaderSize) != kLogHeaderSize && m_file.GetLastCause() != CFileException::endOfFile)
         return ACL_OPEN_FAILED;
     if (!HasSignature(m_header)) return ACL_BAD_SIGNATURE;
-    // The end offset is file content: below the header it would overwrite the header.
-    if (m_header.endOffset < kLogHeaderSize) m_header.endOffset = kLogHeaderSize;
+    KeepEndBehindHeader(m_header);
     CFileStatus status;
     if (!CFile::GetStatus(m_path, status)) return ACL_STATUS_FAILED;
     if (status.m_attribute == FILE_ATTRIBUTE_READONLY) return ACL_READ_ONLY;
@@ -103,14 +108,14 @@ int CLogFile::ReadAll(int& count) {
     }
     if (!m_file.IsOpen() || m_file.Seek(0, CFile::begin) < 0) return 0;
     m_file.Read(&m_header, kLogHeaderSize);
+    KeepEndBehindHeader(m_header);
     const ULONGLONG length = m_file.GetLength();
     if (m_file.Seek(kLogHeaderSize, CFile::begin) < 0) return 0;
 
-    const DWORD n = static_cast<DWORD>(length / kLogRecordSize);
+    const ULONGLONG n = length / kLogRecordSize;
     m_records.clear();
-    if (n == 0) return 0;
-    m_records.assign(static_cast<size_t>(n) * kLogRecordSize, 0);
-    for (DWORD i = 0; i < n && m_file.GetPosition() < length; ++i) {
+    if (n == 0 || !AllocateRecords(n)) return 0;
+    for (ULONGLONG i = 0; i < n && m_file.GetPosition() < length; ++i) {
         const UINT read = m_file.Read(&m_records[static_cast<size_t>(i) * kLogRecordSize], kLogRecordSize);
         if (read == 0 && m_file.GetLastCause() != CFileException::endOfFile) {
             m_records.clear();
@@ -120,4 +125,17 @@ int CLogFile::ReadAll(int& count) {
     m_recordCount = static_cast<int>(n);
     count = m_recordCount;
     return 1;
+}
+
+bool CLogFile::AllocateRecords(ULONGLONG count) {
+    // The file is outside input: one of gigabytes would overflow the buffer's size or
+    // exhaust the address space, and then reads as no records.
+    if (count > m_records.max_size() / kLogRecordSize) return false;
+    try {
+        m_records.assign(static_cast<size_t>(count) * kLogRecordSize, 0);
+    } catch (const std::bad_alloc&) {
+        m_records.clear();
+        return false;
+    }
+    return true;
 }

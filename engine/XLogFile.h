@@ -48,6 +48,8 @@ public:
     const LogFileHeader& GetHeader() const { return m_header; }
 
 private:
+    bool AllocateRecords(ULONGLONG count);
+
     LogFileHeader m_header;
     CFile m_file;
     CString m_path;

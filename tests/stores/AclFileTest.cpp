@@ -192,6 +192,24 @@ TEST_F(AclFileTest, RefusesFilesThatAreNotRuleFilesAndLeavesThemAsTheyAre) {
     EXPECT_STREQ(CAclFile::GetErrorText(ACL_BAD_SIGNATURE), "The file signature is unavailable.");
 }
 
+TEST_F(AclFileTest, LoadReportsARuleFileItCannotMakeOrOpen) {
+    // No folder to make the default rule base in.
+    CAclFile nowhere;
+    nowhere.SetQyIoControl(FakeQyIoControl);
+    EXPECT_EQ(nowhere.LoadFrom(folder.File("missing\\").c_str()), ACL_CREATE_FAILED);
+    EXPECT_EQ(nowhere.GetHeader(), nullptr);
+
+    // Another holder keeps the rule file open without sharing it.
+    WriteChangedDefault([](std::vector<BYTE>&) {});
+    HANDLE held = CreateFileA(RuleFile().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(LoadDefault(), ACL_OPEN_FAILED);
+    EXPECT_EQ(store.GetHeader(), nullptr);
+    CloseHandle(held);
+    EXPECT_EQ(ReadFileBytes(RuleFile()), BuildDefaultRuleImage()) << "the file is not replaced";
+    EXPECT_EQ(LoadDefault(), ACL_OK);
+}
+
 TEST_F(AclFileTest, LoadWithoutTheLibraryEntryPointFails) {
     CAclFile unbound;
     EXPECT_EQ(unbound.LoadFrom(folder.Path().c_str()), ACL_NO_ENTRY_POINT);

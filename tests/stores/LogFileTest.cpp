@@ -98,13 +98,46 @@ TEST_F(LogFileTest, AWrongSignatureFailsEveryAppendButNotReading) {
 }
 
 TEST_F(LogFileTest, AnEndOffsetInsideTheHeaderNeverOverwritesIt) {
-    WriteLog(Path(), 4, 0, 40);
-    ASSERT_EQ(log.Append(Record(0x77).data(), 5), 0);
-    log.Close();
-    const LogFileHeader header = ReadHeader(Path());
-    EXPECT_STREQ(header.signature, "OSTREVANE");
-    EXPECT_EQ(header.endOffset, 724u);
-    EXPECT_EQ(header.recordCount, 5u);
+    // The log view reads the whole file before its first append; that read takes the
+    // header from the file again.
+    for (const bool readFirst : {false, true}) {
+        WriteLog(Path(), 4, 0, 40 + kLogRecordSize);
+        CLogFile damaged;
+        damaged.SetFilePath(Path().c_str());
+        int count = 0;
+        if (readFirst) {
+            ASSERT_EQ(damaged.ReadAll(count), 1);
+        }
+        ASSERT_EQ(damaged.Append(Record(0x77).data(), 5), 0) << readFirst;
+        damaged.Close();
+        const LogFileHeader header = ReadHeader(Path());
+        EXPECT_STREQ(header.signature, "OSTREVANE") << readFirst;
+        EXPECT_EQ(header.endOffset, 724u) << readFirst;
+        EXPECT_EQ(header.recordCount, 5u) << readFirst;
+        EXPECT_EQ(ReadFileBytes(Path())[40], 0x77) << readFirst;
+    }
+}
+
+TEST_F(LogFileTest, AFileTooLargeForMemoryReadsAsNoRecords) {
+    // Sparse files: a buffer for all their records cannot be had in this process.
+    const ULONGLONG gigabyte = 1ull << 30;
+    for (const ULONGLONG length : {3 * gigabyte, 5 * gigabyte}) {
+        WriteLog(Path(), 1, 40, 40);
+        HANDLE file = CreateFileA(Path().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(length);
+        const bool grown = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+        CloseHandle(file);
+        ASSERT_TRUE(grown) << length;
+
+        CLogFile huge;
+        huge.SetFilePath(Path().c_str());
+        int count = 5;
+        EXPECT_EQ(huge.ReadAll(count), 0) << length;
+        EXPECT_EQ(count, 0) << length;
+        EXPECT_EQ(huge.GetRecords(), nullptr) << length;
+    }
 }
 
 TEST_F(LogFileTest, AFileThatCannotBeMadeReportsCreateFailure) {
