@@ -3,6 +3,7 @@
 #include "../../updater/ReleaseSignature.h"
 #include "../../updater/tools/ReleaseSigner.h"
 #include "../support/TestFolder.h"
+#include "../support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,20 @@ TEST_F(PayloadTest, ResultOfEachActionCombination) {
         EXPECT_EQ(ApplyPayloadActions(release, payload, m_folder.Path()), c.result) << c.target << " " << c.action;
         EXPECT_EQ(m_folder.Read("Tessarine.exe"), c.afterwards) << c.target << " " << c.action;
     }
+}
+
+TEST_F(PayloadTest, NothingIsStartedAfterARefusedCopy) {
+    // A payload that really starts: opening it after the failed copy would succeed.
+    std::string program = ReadFileText(BuildFolder() + "OpenedMarker.exe");
+    ASSERT_FALSE(program.empty());
+    m_folder.Write("payload.bin", program);
+    ReleaseEntry release = m_release;
+    release.targetFileName = "..\\Marker.exe";
+    release.action = kActionCopy | kActionOpen;
+    PayloadFile payload;
+    ASSERT_TRUE(payload.Open(m_folder.File("payload.bin")));
+    EXPECT_EQ(ApplyPayloadActions(release, payload, m_folder.Path()), kApplyFailed);
+    EXPECT_FALSE(m_folder.Exists("opened.txt"));
 }
 
 TEST_F(PayloadTest, PayloadCannotBeRewrittenWhileHeld) {

@@ -23,7 +23,9 @@ std::string DaysAgo(int days) { return FormatProfileDate(std::time(nullptr) - da
 
 int AnswerYes(const std::string&) { return IDYES; }
 
-
+constexpr int kStatusTextId = 1004;
+constexpr int kProgressBarId = 1002;
+constexpr int kPercentTextId = 1005;
 
 // One component section of "fileversion.ini".
 std::string Component(const std::string& name, const std::string& checkUrl, const std::string& checkTime,
@@ -90,7 +92,8 @@ protected:
         m_server.Serve(path, {200, text, TestHttpServer::Delivery::Whole});
     }
 
-    bool Run(std::vector<std::string>& texts, int (*answer)(const std::string&) = AnswerYes) {
+    bool Run(std::vector<std::string>& texts,
+             const std::function<int(const std::string&)>& answer = AnswerYes) {
         return m_updater.Start(m_program.File("UpDate.exe")) && m_updater.RunToEnd(answer, texts, kRunTimeoutMs);
     }
 
@@ -166,8 +169,14 @@ TEST_F(UpDateProgram, SignedCopyReleaseIsInstalledAndRecorded) {
     ServeRelease("/main.ini", SignedRelease(1, 5, 2 | 8, "Tessarine.exe",
                                             "checkurl=" + m_server.Url("/next.ini") + "\nupdateinternal=7\n"));
     std::vector<std::string> texts;
-    ASSERT_TRUE(Run(texts));
+    std::string statusWithClosingWords;
+    ASSERT_TRUE(Run(texts, [&](const std::string& text) {
+        if (text == "Installed.")
+            statusWithClosingWords = WindowText(GetDlgItem(m_updater.FindShownDialog(), kStatusTextId));
+        return IDYES;
+    }));
     EXPECT_EQ(texts, (std::vector<std::string>{"Install version 1.5?", "Installed."}));
+    EXPECT_EQ(statusWithClosingWords, "Update successfully.");
     EXPECT_EQ(m_program.Read("Tessarine.exe"), kNewProgram);
     EXPECT_EQ(Value("mainapp", "mainversion"), "1");
     EXPECT_EQ(Value("mainapp", "miniversion"), "5");
@@ -182,17 +191,27 @@ TEST_F(UpDateProgram, OpenStartsTheVerifiedPayloadByItsPath) {
     m_payloads.Write("marker.txt", marker);
     // The address's extension says text: the payload must still run as the program it is.
     m_server.Serve("/marker.txt", {200, marker, TestHttpServer::Delivery::Whole});
-    std::string release = ReleaseText(1, 3, 4, "", SignatureFor(1, 3, 4, "", "marker.txt"));
-    release.replace(release.find("/payload.bin"), 12, "/marker.txt");
-    ServeRelease("/main.ini", release);
-    WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
-    std::vector<std::string> texts;
-    ASSERT_TRUE(Run(texts));
-    ASSERT_TRUE(WaitUntil([this] { return m_program.Exists("opened.txt"); }, kRunTimeoutMs));
-    std::string commandLine;
-    ASSERT_TRUE(WaitUntil([&] { return !(commandLine = m_program.Read("opened.txt")).empty(); }, kRunTimeoutMs));
-    EXPECT_EQ(commandLine.front(), '"') << commandLine;
-    EXPECT_EQ(Value("mainapp", "miniversion"), "3");
+    // Open alone, and copy then open: both start the payload and record the release.
+    struct Case { int action; const char* target; } cases[] = {{4, ""}, {2 | 4, "Marker.exe"}};
+    for (const Case& c : cases) {
+        DeleteFileA(m_program.File("opened.txt").c_str());
+        std::string release = ReleaseText(1, 3, c.action, c.target, SignatureFor(1, 3, c.action, c.target, "marker.txt"));
+        release.replace(release.find("/payload.bin"), 12, "/marker.txt");
+        ServeRelease("/main.ini", release);
+        WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
+        UpdaterProcess updater;
+        std::vector<std::string> texts;
+        ASSERT_TRUE(updater.Start(m_program.File("UpDate.exe")) && updater.RunToEnd(AnswerYes, texts, kRunTimeoutMs))
+            << c.action;
+        ASSERT_TRUE(WaitUntil([this] { return m_program.Exists("opened.txt"); }, kRunTimeoutMs)) << c.action;
+        std::string commandLine;
+        ASSERT_TRUE(WaitUntil([&] { return !(commandLine = m_program.Read("opened.txt")).empty(); }, kRunTimeoutMs));
+        EXPECT_EQ(commandLine.front(), '"') << commandLine;
+        EXPECT_EQ(Value("mainapp", "miniversion"), "3") << c.action;
+        if (c.action & 2) {
+            EXPECT_EQ(m_program.Read(c.target), marker);
+        }
+    }
 }
 
 TEST_F(UpDateProgram, PayloadThatFailsItsCheckIsNeverApplied) {
@@ -288,6 +307,28 @@ TEST_F(UpDateProgram, OneYesCoversEveryComponentOfTheRun) {
     EXPECT_EQ(Value("zv.dat", "miniversion"), "1");
 }
 
+TEST_F(UpDateProgram, NoComponentEndsUnseenAndWritesNothing) {
+    struct Case { const char* what; bool exists; std::string contents; } cases[] = {
+        {"missing file", false, ""},
+        {"only the first section", true, "[copyright]\nlastmodified=01/01/2001\n"},
+        {"first section only, named as a component", true,
+         "[mainapp]\nchecktime=01/01/2001\ncheckinternal=0\ncheckurl=" + m_server.Url("/main.ini") + "\n"},
+    };
+    for (const Case& c : cases) {
+        DeleteFileA(m_program.File("fileversion.ini").c_str());
+        if (c.exists)
+            m_program.Write("fileversion.ini", c.contents);
+        UpdaterProcess updater;
+        ASSERT_TRUE(updater.Start(m_program.File("UpDate.exe"))) << c.what;
+        ASSERT_TRUE(updater.WaitForExit(kRunTimeoutMs)) << c.what;
+        EXPECT_EQ(m_program.Exists("fileversion.ini"), c.exists) << c.what;
+        if (c.exists) {
+            EXPECT_EQ(m_program.Read("fileversion.ini"), c.contents) << c.what;
+        }
+    }
+    EXPECT_EQ(m_server.RequestCount("/main.ini"), 0);
+}
+
 TEST_F(UpDateProgram, StopEndsTheRunInEveryDownloadState) {
     const TestHttpServer::Delivery deliveries[] = {TestHttpServer::Delivery::Slow, TestHttpServer::Delivery::Stall};
     for (TestHttpServer::Delivery delivery : deliveries) {
@@ -304,6 +345,18 @@ TEST_F(UpDateProgram, StopEndsTheRunInEveryDownloadState) {
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitUntil([&] { return (dialog = updater.FindShownDialog()) != nullptr; }, kRunTimeoutMs));
         ASSERT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(dialog, IDOK)) == "Stop"; }, kRunTimeoutMs));
+        EXPECT_EQ(WindowText(dialog), "Tessarine Personal Firewall update");
+        EXPECT_EQ(WindowText(GetDlgItem(dialog, kStatusTextId)), "The new version - mainapp part 1.0005 is downloading...");
+        if (delivery == TestHttpServer::Delivery::Slow) {
+            // The percent text follows the bar once the payload's size is known.
+            HWND bar = GetDlgItem(dialog, kProgressBarId);
+            ASSERT_TRUE(WaitUntil([&] { return SendMessageA(bar, PBM_GETPOS, 0, 0) > 0; }, kRunTimeoutMs));
+            std::string percent = WindowText(GetDlgItem(dialog, kPercentTextId));
+            int shown = std::atoi(percent.c_str());
+            EXPECT_EQ(percent, std::to_string(shown) + "%");
+            EXPECT_GT(shown, 0);
+            EXPECT_LT(shown, 100) << "two megabytes sent slowly are far from done";
+        }
         PressButton(dialog, IDOK);
         EXPECT_TRUE(updater.WaitForExit(10000)) << "a stopped run ends even with a silent server";
         EXPECT_EQ(m_server.RequestCount("/zv.ini"), 0);
