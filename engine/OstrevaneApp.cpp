@@ -30,10 +30,6 @@ const char kNoFilterLibrary[] = "Vantok.dll is not found or denied access.";
 const UINT kMainDialogId = 100;
 const int kMainWindowEndCode = 2;
 
-// Option bytes of the rule header that start-up reads.
-const size_t kStartWithWindowsOffset = 78;
-const size_t kWelcomeOffset = 81;
-
 struct HelpTopic {
     DWORD data;
     const char* topic;
@@ -59,11 +55,6 @@ const char* FindHelpTopic(DWORD data) {
         if (entry.data == data) return entry.topic;
     }
     return nullptr;
-}
-
-BYTE RuleHeaderByte(const CAclFile& rules, size_t offset) {
-    const BYTE* header = reinterpret_cast<const BYTE*>(rules.GetHeader());
-    return header ? header[offset] : 0;
 }
 
 } // namespace
@@ -119,7 +110,7 @@ bool COstrevaneApp::StartUp() {
         return false;
     }
     AllowSplash();
-    SetRunAtStartup(RuleHeaderByte(m_aclFile, kStartWithWindowsOffset) != 0);
+    SetRunAtStartup(m_aclFile.GetHeader()->startWithWindows != 0);
 
     if (!CreateMainWindow()) return false;
     return StartMonitors();
@@ -171,7 +162,7 @@ bool COstrevaneApp::LoadRuleFile() {
 }
 
 void COstrevaneApp::AllowSplash() {
-    if (RuleHeaderByte(m_aclFile, kWelcomeOffset) == 0) return;
+    if (m_aclFile.GetHeader()->welcome == 0) return;
     CCommandLineInfo commandLine;
     ParseCommandLine(commandLine);
     CSplashWnd::SetEnabled(commandLine.m_bShowSplash != FALSE);

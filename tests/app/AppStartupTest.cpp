@@ -15,6 +15,8 @@ namespace {
 
 const char kServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\OSTREVANE_VANTOK";
 const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const char kCatalogEntriesKey[] =
+    "SYSTEM\\CurrentControlSet\\Services\\WinSock2\\Parameters\\Protocol_Catalog9\\Catalog_Entries";
 const char kMutexName[] = "{EA258B15-BF14-4e81-9A12-08E782806064}";
 const DWORD kDeadlineMs = 20000;
 
@@ -22,6 +24,15 @@ const char kLostComponents[] = "Tessarine has lost some components. please reins
 const char kNoDriver[] = "Tessarine can't load driver module, please reinstall or restart computer\n";
 const char kNoLibrary[] = "Vantok.dll is not found or denied access.";
 const char kNoExport[] = "There is not this function in the Vantok.dll.";
+const char kBadRuleFile[] = "The file signature is unavailable.";
+const char kPopupFileFailed[] = "Open Popup Acl file failed.";
+const char kPopupFailed[] = "Fail to initialize Pop-Up Stopper.";
+const char kMonitorsFailed[] =
+    "Can't get net-datas-packet, please restart your computer \nif you didn't restart it after install.";
+
+// Option bytes of the rule file's header.
+const size_t kStartWithWindowsOffset = 78;
+const size_t kWelcomeOffset = 81;
 
 // Registry access of the tests, independent of the program's own helpers.
 class RegKey {
@@ -66,6 +77,35 @@ void DeleteValue(HKEY root, const char* key, const char* name) {
 
 void DeleteValue(const char* name) {
     DeleteValue(HKEY_LOCAL_MACHINE, kServiceKey, name);
+}
+
+// A catalog entry too short to be a provider's, in the prefix's real catalog until the
+// test ends: installation stops at it.
+class UnreadableCatalogEntry {
+public:
+    UnreadableCatalogEntry() {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, Key().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
+            return;
+        const BYTE item[10] = {};
+        RegSetValueExA(key, "PackedCatalogItem", 0, REG_BINARY, item, sizeof item);
+        RegCloseKey(key);
+    }
+    ~UnreadableCatalogEntry() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, Key().c_str()); }
+
+private:
+    static std::string Key() { return std::string(kCatalogEntriesKey) + "\\000000000001a"; }
+};
+
+// Sets one option byte of the rule file an earlier run made in the folder.
+void SetRuleFileByte(const CTestFolder& folder, size_t offset, BYTE value) {
+    HANDLE rules = CreateFileA(folder.File("QYACL.cfg").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(rules, INVALID_HANDLE_VALUE);
+    SetFilePointer(rules, static_cast<LONG>(offset), nullptr, FILE_BEGIN);
+    DWORD written = 0;
+    WriteFile(rules, &value, 1, &written, nullptr);
+    CloseHandle(rules);
 }
 
 // The stand-in driver's record and switches.
@@ -183,6 +223,19 @@ TEST_F(AppStartup, SecondInstallAtTheSameVersionIsQuietAndKeepsTheRunValue) {
     EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"), m_folder.File("Tessarine.exe"));
 }
 
+// The Run value is set whatever the installation's result.
+TEST_F(AppStartup, FailedInstallSaysSoAndStillSetsTheRunValue) {
+    Run("-remove");
+    {
+        UnreadableCatalogEntry unreadable;
+        EXPECT_EQ(Run("-install"), std::vector<std::string>{"Fail to install."});
+        EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kServiceKey, "PathName"));
+        EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"), m_folder.File("Tessarine.exe"));
+    }
+    // Installed again, so that the fixture's removal leaves no service key behind.
+    EXPECT_EQ(Run("-install"), std::vector<std::string>{});
+}
+
 TEST_F(AppStartup, RemoveDeletesTheServiceKeyAndTheRunValue) {
     EXPECT_EQ(Run("-remove"), std::vector<std::string>{});
     EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kServiceKey, "PathName"));
@@ -208,28 +261,50 @@ TEST_F(AppStartup, SecondInstanceEndsSilently) {
     CloseHandle(firstInstance);
 }
 
+typedef void (*ArrangeStep)(AppStartup& test, StandinDriver& driver, CTestFolder& folder);
+
 struct StartupFailure {
     const char* name;
-    void (*arrange)(AppStartup& test, StandinDriver& driver, CTestFolder& folder);
-    const char* message;
+    ArrangeStep arrange;
+    ArrangeStep undo; // may be null
+    std::vector<std::string> messages;
+    // The filter library's calls: whatever start-up made of them, the exit step ends with
+    // work mode 0 and the deregistration once the library is bound.
+    std::vector<uint32_t> calls;
 };
 
+const char kSessionSetting[] = "VANTOK_STANDIN_SESSION";
+
 const StartupFailure kStartupFailures[] = {
-    {"wrong version", [](AppStartup&, StandinDriver&, CTestFolder&) { WriteText("Version", "2.0.0"); },
-     kLostComponents},
-    {"not installed", [](AppStartup&, StandinDriver&, CTestFolder&) { DeleteValue("PathName"); },
-     kLostComponents},
+    {"wrong version", [](AppStartup&, StandinDriver&, CTestFolder&) { WriteText("Version", "2.0.0"); }, nullptr,
+     {kLostComponents}, {}},
+    {"not installed", [](AppStartup&, StandinDriver&, CTestFolder&) { DeleteValue("PathName"); }, nullptr,
+     {kLostComponents}, {}},
     {"driver missing", [](AppStartup&, StandinDriver& driver, CTestFolder&) { driver.RefuseOpens(true); },
-     kNoDriver},
+     [](AppStartup&, StandinDriver& driver, CTestFolder&) { driver.RefuseOpens(false); }, {kNoDriver}, {}},
     {"library missing",
      [](AppStartup&, StandinDriver&, CTestFolder& folder) { WriteText("PathName", folder.File("Missing.dll")); },
-     kNoLibrary},
+     nullptr, {kNoLibrary}, {}},
     {"library without the entry point",
      [](AppStartup&, StandinDriver&, CTestFolder& folder) {
          folder.CopyFromBuild("NoEntryPoint.dll");
          WriteText("PathName", folder.File("NoEntryPoint.dll"));
      },
-     kNoExport},
+     nullptr, {kNoExport}, {}},
+    {"rule file of another kind",
+     [](AppStartup&, StandinDriver&, CTestFolder& folder) { folder.Write("QYACL.cfg", "not a rule file"); },
+     [](AppStartup&, StandinDriver&, CTestFolder& folder) { DeleteFileA(folder.File("QYACL.cfg").c_str()); },
+     {kBadRuleFile}, {6, 0, 6}},
+    {"pop-up exception file cannot be opened",
+     [](AppStartup&, StandinDriver&, CTestFolder& folder) {
+         CreateDirectoryA(folder.File("aclpus.dat").c_str(), nullptr);
+     },
+     [](AppStartup&, StandinDriver&, CTestFolder& folder) { RemoveDirectoryA(folder.File("aclpus.dat").c_str()); },
+     {kPopupFileFailed, kPopupFailed}, {6, 1, 3, 1, 0, 6}},
+    {"no session memory",
+     [](AppStartup&, StandinDriver&, CTestFolder&) { SetEnvironmentVariableA(kSessionSetting, "none"); },
+     [](AppStartup&, StandinDriver&, CTestFolder&) { SetEnvironmentVariableA(kSessionSetting, nullptr); },
+     {kMonitorsFailed}, {6, 1, 3, 1, 5, 4, 0, 6}},
 };
 
 TEST_F(AppStartup, EachStartupFailureShowsItsMessageAndEnds) {
@@ -237,15 +312,30 @@ TEST_F(AppStartup, EachStartupFailureShowsItsMessageAndEnds) {
         SCOPED_TRACE(failure.name);
         Run("-remove");
         Run("-install");
+        m_calls.Clear();
         failure.arrange(*this, m_driver, m_folder);
-        EXPECT_EQ(Run(""), std::vector<std::string>{failure.message});
-        m_driver.RefuseOpens(false);
+        EXPECT_EQ(Run(""), failure.messages);
+        EXPECT_EQ(m_calls.Codes(), failure.calls);
+        if (failure.undo) failure.undo(*this, m_driver, m_folder);
     }
 }
 
-TEST_F(AppStartup, FailureAfterTheBlockIsMappedStillReleasesIt) {
+TEST_F(AppStartup, FailureAfterTheBlockIsMappedStillSavesAndReleasesIt) {
+    ASSERT_TRUE(m_folder.CopyTreeFromBuild("Skins"));
+    const std::string face = m_folder.File("Skins\\default\\FaceDatas.inf");
+    WritePrivateProfileStringA("MainDlg", "HideComputer", "1", face.c_str());
     WriteText("PathName", m_folder.File("Missing.dll"));
-    EXPECT_EQ(Run(""), std::vector<std::string>{kNoLibrary});
+
+    ProgramRunner runner;
+    ASSERT_TRUE(runner.Start(m_folder.File("Tessarine.exe"), ""));
+    // While the failure's box is open the block holds the stealth word read at start;
+    // the exit step must write it back over this change.
+    ASSERT_NE(runner.WaitForOpenBox(kDeadlineMs), nullptr);
+    WritePrivateProfileStringA("MainDlg", "HideComputer", "0", face.c_str());
+    ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
+    EXPECT_EQ(runner.Boxes(), std::vector<std::string>{kNoLibrary});
+    EXPECT_EQ(GetPrivateProfileIntA("MainDlg", "HideComputer", -1, face.c_str()), 1);
+
     const StandinDriverRecord record = m_driver.Record();
     EXPECT_EQ(record.mapCount, 1u);
     EXPECT_EQ(record.unmapCount, 1u);
@@ -300,7 +390,6 @@ TEST_F(AppStartup, SharedBlockCarriesTheSavedStealthAndNormalMode) {
 // The welcome option of the rule file decides whether the splash window shows.
 TEST_F(AppStartup, SplashFollowsTheWelcomeOption) {
     ASSERT_TRUE(m_folder.CopyTreeFromBuild("Skins"));
-    const size_t kWelcomeOffset = 81;
     for (const BYTE welcome : {1, 0}) {
         SCOPED_TRACE(welcome ? "welcome on" : "welcome off");
         ProgramRunner runner;
@@ -319,15 +408,20 @@ TEST_F(AppStartup, SplashFollowsTheWelcomeOption) {
         ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
 
         // The first run made the default rule file; switch its welcome byte off.
-        HANDLE rules = CreateFileA(m_folder.File("QYACL.cfg").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                                   nullptr);
-        ASSERT_NE(rules, INVALID_HANDLE_VALUE);
-        SetFilePointer(rules, kWelcomeOffset, nullptr, FILE_BEGIN);
-        const BYTE off = 0;
-        DWORD written = 0;
-        WriteFile(rules, &off, 1, &written, nullptr);
-        CloseHandle(rules);
+        SetRuleFileByte(m_folder, kWelcomeOffset, 0);
     }
+}
+
+// Every start sets the Run value to match the start-with-Windows option.
+TEST_F(AppStartup, RunValueFollowsTheStartWithWindowsOption) {
+    DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE");
+    EXPECT_EQ(RunAndClose(), std::vector<std::string>{});
+    EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"), m_folder.File("Tessarine.exe"))
+        << "the default rule file starts with Windows";
+
+    SetRuleFileByte(m_folder, kStartWithWindowsOffset, 0);
+    EXPECT_EQ(RunAndClose(), std::vector<std::string>{});
+    EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"));
 }
 
 TEST_F(AppStartup, HelpWithoutItsFileSaysSo) {

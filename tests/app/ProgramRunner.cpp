@@ -56,9 +56,13 @@ bool ProgramRunner::Start(const std::string& program, const std::string& argumen
                           &m_process) != FALSE;
 }
 
+bool ProgramRunner::Seen(HWND box) const {
+    return std::find(m_seen.begin(), m_seen.end(), box) != m_seen.end();
+}
+
 void ProgramRunner::DismissBoxes() {
     for (HWND box : FindWindowsOf(m_process.dwProcessId).boxes) {
-        if (std::find(m_seen.begin(), m_seen.end(), box) != m_seen.end()) continue;
+        if (Seen(box)) continue;
         char text[512] = {};
         GetDlgItemTextA(box, kMessageTextId, text, sizeof text);
         m_boxes.push_back(text);
@@ -81,6 +85,17 @@ HWND ProgramRunner::WaitForMainWindow(DWORD timeoutMs) {
     while (GetTickCount() - start <= timeoutMs) {
         DismissBoxes();
         if (HWND main = FindWindowsOf(m_process.dwProcessId).mainWindow) return main;
+        if (WaitForSingleObject(m_process.hProcess, 20) != WAIT_TIMEOUT) return nullptr;
+    }
+    return nullptr;
+}
+
+HWND ProgramRunner::WaitForOpenBox(DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start <= timeoutMs) {
+        for (HWND box : FindWindowsOf(m_process.dwProcessId).boxes) {
+            if (!Seen(box)) return box;
+        }
         if (WaitForSingleObject(m_process.hProcess, 20) != WAIT_TIMEOUT) return nullptr;
     }
     return nullptr;

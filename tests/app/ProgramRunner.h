@@ -17,6 +17,9 @@ public:
     bool WaitForExit(DWORD timeoutMs);
     // Dismisses boxes until the hidden main window exists; null after the deadline.
     HWND WaitForMainWindow(DWORD timeoutMs);
+    // The next message box, left open for the test; null after the deadline or when the
+    // program ended first. A later wait reads and dismisses it.
+    HWND WaitForOpenBox(DWORD timeoutMs);
     // Dismisses boxes until this many were seen; false after the deadline.
     bool WaitForBoxes(size_t count, DWORD timeoutMs);
     // True while the program shows a top-level window other than a dialog (the splash).
@@ -28,6 +31,7 @@ public:
 
 private:
     void DismissBoxes();
+    bool Seen(HWND box) const;
 
     PROCESS_INFORMATION m_process{};
     std::vector<std::string> m_boxes;

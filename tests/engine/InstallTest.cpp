@@ -20,7 +20,7 @@ const char kSystemProvider[] = "%SystemRoot%\\system32\\mswsock.dll";
 const int kInet6 = 23;
 const int kNetbios = 17;
 
-struct EntrySpec {
+struct CatalogEntry {
     const char* name;
     DWORD catalogId;
     int family;
@@ -28,7 +28,7 @@ struct EntrySpec {
 };
 
 // Two base providers of AF_INET, and entries that are never ours to patch.
-const EntrySpec kCatalog[] = {
+const CatalogEntry kCatalog[] = {
     {"000000000001", 1001, AF_INET, BASE_PROTOCOL},
     {"000000000002", 1002, AF_INET, BASE_PROTOCOL},
     {"000000000003", 1003, kInet6, BASE_PROTOCOL},
@@ -69,8 +69,8 @@ void WriteEntry(const char* name, const Bytes& item) {
     RegCloseKey(key);
 }
 
-void WriteEntry(const EntrySpec& spec, const char* path = kSystemProvider) {
-    WriteEntry(spec.name, ItemBytes(MakeItem(path, spec.catalogId, spec.family, spec.chainLength)));
+void WriteEntry(const CatalogEntry& entry, const char* path = kSystemProvider) {
+    WriteEntry(entry.name, ItemBytes(MakeItem(path, entry.catalogId, entry.family, entry.chainLength)));
 }
 
 Bytes ReadEntry(const char* name) {
@@ -86,7 +86,7 @@ std::string ProviderPath(const Bytes& item) {
 
 std::map<std::string, Bytes> ReadCatalog() {
     std::map<std::string, Bytes> catalog;
-    for (const EntrySpec& spec : kCatalog) catalog[spec.name] = ReadEntry(spec.name);
+    for (const CatalogEntry& entry : kCatalog) catalog[entry.name] = ReadEntry(entry.name);
     return catalog;
 }
 
@@ -141,7 +141,7 @@ protected:
         m_service.Clear();
         m_driver.Clear();
         m_vxd.Clear();
-        for (const EntrySpec& spec : kCatalog) WriteEntry(spec);
+        for (const CatalogEntry& entry : kCatalog) WriteEntry(entry);
         m_original = ReadCatalog();
     }
 
@@ -156,22 +156,22 @@ protected:
 TEST_F(InstallTest, PatchesOnlyInetBaseProvidersAndSavesTheirPaths) {
     ASSERT_EQ(InstallFilter(kLibrary), INSTALL_DONE);
 
-    for (const EntrySpec& spec : kCatalog) {
-        const Bytes item = ReadEntry(spec.name);
-        const bool ours = spec.family == AF_INET && spec.chainLength == BASE_PROTOCOL;
+    for (const CatalogEntry& entry : kCatalog) {
+        const Bytes item = ReadEntry(entry.name);
+        const bool ours = entry.family == AF_INET && entry.chainLength == BASE_PROTOCOL;
         if (!ours) {
-            EXPECT_EQ(item, m_original[spec.name]) << spec.name;
-            EXPECT_FALSE(HasValue(kFilterServiceKey, std::to_string(spec.catalogId).c_str()));
+            EXPECT_EQ(item, m_original[entry.name]) << entry.name;
+            EXPECT_FALSE(HasValue(kFilterServiceKey, std::to_string(entry.catalogId).c_str()));
             continue;
         }
         ASSERT_EQ(item.size(), sizeof(PackedCatalogItem));
-        EXPECT_EQ(ProviderPath(item), kLibrary) << spec.name;
+        EXPECT_EQ(ProviderPath(item), kLibrary) << entry.name;
         EXPECT_TRUE(std::all_of(item.begin() + std::strlen(kLibrary), item.begin() + MAX_PATH,
                                 [](BYTE b) { return b == 0; }))
-            << "no trace of the old path in " << spec.name;
-        EXPECT_TRUE(std::equal(item.begin() + MAX_PATH, item.end(), m_original[spec.name].begin() + MAX_PATH))
-            << "protocol information of " << spec.name << " unchanged";
-        ExpectText(kFilterServiceKey, std::to_string(spec.catalogId).c_str(), REG_SZ, kSystemProvider);
+            << "no trace of the old path in " << entry.name;
+        EXPECT_TRUE(std::equal(item.begin() + MAX_PATH, item.end(), m_original[entry.name].begin() + MAX_PATH))
+            << "protocol information of " << entry.name << " unchanged";
+        ExpectText(kFilterServiceKey, std::to_string(entry.catalogId).c_str(), REG_SZ, kSystemProvider);
     }
 
     ExpectText(kFilterServiceKey, "PathName", REG_SZ, kLibrary);
@@ -244,13 +244,30 @@ TEST_F(InstallTest, UninstallWithoutPathNameLeavesCatalogAndServiceKey) {
 
 TEST_F(InstallTest, EntryAddedAfterInstallationIsLeftByRemoval) {
     ASSERT_EQ(InstallFilter(kLibrary), INSTALL_DONE);
-    const EntrySpec added = {"000000000007", 1007, AF_INET, BASE_PROTOCOL};
+    const CatalogEntry added = {"000000000007", 1007, AF_INET, BASE_PROTOCOL};
     WriteEntry(added, "C:\\Later\\provider.dll");
     const Bytes before = ReadEntry(added.name);
 
     EXPECT_EQ(UninstallFilter(), INSTALL_DONE);
     EXPECT_EQ(ReadEntry(added.name), before);
     EXPECT_EQ(ReadCatalog(), m_original);
+}
+
+// A removal that cannot restore every entry keeps the service key, and with it the
+// saved paths that a later removal needs.
+TEST_F(InstallTest, UninstallThatCannotRestoreEveryEntryKeepsTheSavedPaths) {
+    ASSERT_EQ(InstallFilter(kLibrary), INSTALL_DONE);
+    WriteEntry("000000000001a", Bytes(10, 0));
+
+    EXPECT_EQ(UninstallFilter(), INSTALL_RESTORE_INCOMPLETE);
+    EXPECT_TRUE(GetInstalledPath(nullptr));
+    ExpectText(kFilterServiceKey, "1001", REG_SZ, kSystemProvider);
+    ExpectText(kFilterServiceKey, "1002", REG_SZ, kSystemProvider);
+
+    ASSERT_TRUE(DeleteRegKeyOrValue(HKEY_LOCAL_MACHINE, EntryKey("000000000001a").c_str(), nullptr));
+    EXPECT_EQ(UninstallFilter(), INSTALL_DONE);
+    EXPECT_EQ(ReadCatalog(), m_original);
+    EXPECT_FALSE(KeyExists(kFilterServiceKey));
 }
 
 struct RepairCase {
@@ -290,7 +307,7 @@ TEST_F(InstallTest, ItemOfAnotherLengthStopsInstallationAndUndoesIt) {
 }
 
 TEST_F(InstallTest, ItemWhosePathHasNoNulIsLeftUnchanged) {
-    const EntrySpec unterminated = {"000000000007", 1007, AF_INET, BASE_PROTOCOL};
+    const CatalogEntry unterminated = {"000000000007", 1007, AF_INET, BASE_PROTOCOL};
     PackedCatalogItem item = MakeItem("", unterminated.catalogId, AF_INET, BASE_PROTOCOL);
     std::memset(item.providerPath, 'A', sizeof item.providerPath);
     WriteEntry(unterminated.name, ItemBytes(item));
