@@ -2,7 +2,12 @@
 // every picture loads, every control's strip holds four frames of the control's size
 // (two rows for two-state buttons) inside the sheets, and the backgrounds fit their windows.
 #include "engine/Utility.h"
+#include "skin/MyBitmapButton.h"
 #include "skin/SkinData.h"
+#include "skin/SkinDialog.h"
+
+#include "SkinTestRes.h"
+#include "SkinTestWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +146,44 @@ TEST_F(DefaultSkinTest, PagesAndViewsFitTheirFrames) {
     EXPECT_LE(f.WebEditDlg.But_Cancel.right, f.WebEditDlg.Dlg.right);
     EXPECT_GT(f.TipsForDay.Count, 0);
     EXPECT_EQ(static_cast<size_t>(f.TipsForDay.Count), f.TipsForDay.Tips.size());
+}
+
+// The shipped mask is a two-colour picture: drawn through a button it must let the
+// window show around the grid's cell shapes and nowhere on the opaque buttons.
+TEST_F(DefaultSkinTest, TheShippedMaskShowsTheWindowOnlyAroundShapes) {
+    class CHostDialog : public CSkinDialog {
+    public:
+        CHostDialog() : CSkinDialog(IDD_SKIN_TEST, TestHost()) {}
+    } dialog;
+    ASSERT_TRUE(dialog.Create(IDD_SKIN_TEST, TestHost()));
+    const COLORREF background = RGB(10, 200, 30);
+    const SkinFaceRecords& f = s_skin->Face;
+    const SkinImageRecords& i = s_skin->Images;
+    struct Case {
+        const char* name;
+        const RECT& control;
+        const RECT& strip;
+        bool cornerShowsWindow;
+    } cases[] = {
+        {"grid radio", f.Grid_Cell.Radio, i.Grid_Cell.Radio, true},
+        {"grid check", f.Grid_Cell.Check, i.Grid_Cell.Check, true},
+        {"about ok", f.About_Dialog.But_Ok, i.About_Dialog.Ok, false},
+        {"query pass", f.Query_AppDlg.But_Pass_New, i.Query_AppDlg.Pass, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMyBitmapButton button;
+        ASSERT_TRUE(button.SubclassDlgItem(IDC_PUSH, &dialog));
+        int w = Width(c.control), h = Height(c.control);
+        button.SetImage(&s_skin->Buttons.Bitmap, c.strip);
+        button.SetMask(&s_skin->ButtonsMask.Bitmap, c.strip);
+        CMemoryCanvas canvas(w, h, background);
+        button.DrawFrame(&canvas.Dc(), RECT{0, 0, w, h}, false);
+        EXPECT_EQ(c.cornerShowsWindow, canvas.Pixel(0, 0) == background);
+        EXPECT_NE(background, canvas.Pixel(w / 2, h / 2));
+        button.UnsubclassWindow();
+    }
+    dialog.DestroyWindow();
 }
 
 }  // namespace

@@ -85,6 +85,12 @@ TEST_F(ControlsTest, AFrameLabelLeavesAGapForItsTextInTheTopLine) {
     EXPECT_EQ(black, dc.GetPixel(99, 30));
     EXPECT_EQ(black, dc.GetPixel(50, 49));
     EXPECT_NE(black, dc.GetPixel(50, 30));
+
+    // Without a text the gap closes.
+    label.SetWindowText("");
+    label.RedrawWindow();
+    EXPECT_EQ(black, dc.GetPixel(17, 6));
+    EXPECT_EQ(black, dc.GetPixel(30, 6));
 }
 
 TEST_F(ControlsTest, AColourPanelFillsItself) {
@@ -207,6 +213,27 @@ TEST_F(SplashTest, APressClosesTheSplashAndIsNotDeliveredButAMoveIs) {
     EXPECT_TRUE(PumpUntil(&Closed, 1000, splashFilter));
     PumpPending();
     EXPECT_EQ(0, m_owner.Count(WM_KEYDOWN));
+}
+
+TEST_F(SplashTest, OnlyKeyAndButtonPressesCloseTheSplash) {
+    struct Case {
+        UINT message;
+        bool closes;
+    } cases[] = {{WM_KEYDOWN, true},       {WM_SYSKEYDOWN, true},    {WM_LBUTTONDOWN, true},
+                 {WM_RBUTTONDOWN, true},   {WM_MBUTTONDOWN, true},   {WM_NCLBUTTONDOWN, true},
+                 {WM_NCRBUTTONDOWN, true}, {WM_NCMBUTTONDOWN, true}, {WM_KEYUP, false},
+                 {WM_CHAR, false},         {WM_LBUTTONUP, false},    {WM_MOUSEMOVE, false},
+                 {WM_NCMOUSEMOVE, false},  {WM_MOUSEWHEEL, false},   {WM_TIMER, false}};
+    CSplashWnd::SetEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        CSplashWnd::Open(nullptr);
+        ASSERT_FALSE(Closed());
+        MSG msg{m_owner.Handle(), c.message, 0, 0, 0, {}};
+        EXPECT_EQ(c.closes, CSplashWnd::CheckInput(&msg));
+        EXPECT_EQ(c.closes, Closed());
+        if (!Closed()) CSplashWnd::Current()->Close();
+    }
 }
 
 TEST_F(SplashTest, WithoutAPictureTheSplashHasNoSizeAndStillCloses) {

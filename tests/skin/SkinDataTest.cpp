@@ -4,6 +4,7 @@
 
 #include "../support/TestFolder.h"
 #include "../support/WholeFile.h"
+#include "SkinTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,25 @@ TEST_F(SkinLoadTest, ReloadKeepsColoursPointsAndRectanglesButNotIntegersAndTexts
     ASSERT_EQ(1, m_skin.Face.TipsForDay.Count);
     ASSERT_EQ(1u, m_skin.Face.TipsForDay.Tips.size());
     EXPECT_STREQ("only", m_skin.Face.TipsForDay.Tips[0]);
+}
+
+TEST_F(SkinLoadTest, AReloadReplacesPicturesThatLoadAndKeepsTheOthers) {
+    WriteBmpFile(m_folder.File("sheet.bmp"), SolidPixels(64, 32, RGB(1, 2, 3)));
+    WriteBmpFile(m_folder.File("welcome.bmp"), SolidPixels(40, 30, RGB(4, 5, 6)));
+    WriteBmpFile(m_folder.File("welcome2.bmp"), SolidPixels(20, 10, RGB(7, 8, 9)));
+    WriteSkin("[Dialog_Bitmap_File]\r\nButtons=sheet.bmp\r\nButtonsMask=sheet.bmp\r\nWelcome=welcome.bmp\r\n");
+    m_skin.Load();
+    ASSERT_EQ(64, m_skin.Buttons.Width);
+    ASSERT_EQ(40, m_skin.Welcome.Width);
+
+    WriteSkin("[Dialog_Bitmap_File]\r\nButtons=gone.bmp\r\nWelcome=welcome2.bmp\r\n");
+    m_skin.Load();
+    EXPECT_EQ(64, m_skin.Buttons.Width);
+    EXPECT_EQ(32, m_skin.Buttons.Height);
+    EXPECT_EQ(RGB(1, 2, 3), PixelOf(m_skin.Buttons.Bitmap, 63, 31));
+    EXPECT_EQ(64, m_skin.ButtonsMask.Width) << "a missing key names the bare folder, which is no picture";
+    EXPECT_EQ(20, m_skin.Welcome.Width);
+    EXPECT_EQ(RGB(7, 8, 9), PixelOf(m_skin.Welcome.Bitmap, 0, 0));
 }
 
 TEST_F(SkinLoadTest, TipCountsAreBounded) {
