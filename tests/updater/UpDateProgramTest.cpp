@@ -346,7 +346,10 @@ TEST_F(UpDateProgram, StopEndsTheRunInEveryDownloadState) {
         ASSERT_TRUE(WaitUntil([&] { return (dialog = updater.FindShownDialog()) != nullptr; }, kRunTimeoutMs));
         ASSERT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(dialog, IDOK)) == "Stop"; }, kRunTimeoutMs));
         EXPECT_EQ(WindowText(dialog), "Tessarine Personal Firewall update");
-        EXPECT_EQ(WindowText(GetDlgItem(dialog, kStatusTextId)), "The new version - mainapp part 1.0005 is downloading...");
+        // The component's versions are shown as main.mini with four mini digits.
+        const std::string versions = "1.0005";
+        EXPECT_EQ(WindowText(GetDlgItem(dialog, kStatusTextId)),
+                  "The new version - mainapp part " + versions + " is downloading...");
         if (delivery == TestHttpServer::Delivery::Slow) {
             // The percent text follows the bar once the payload's size is known.
             HWND bar = GetDlgItem(dialog, kProgressBarId);
