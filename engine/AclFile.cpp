@@ -1,5 +1,6 @@
 #include "AclFile.h"
 
+#include "FileReplace.h"
 #include "Utility.h"
 
 #include <mbstring.h>
@@ -198,7 +199,9 @@ std::vector<BYTE> BuildDefaultRuleImage() {
 CAclFile::CAclFile() = default;
 
 CAclFile::~CAclFile() {
-    SetDriverFiltering(0);
+    // Every process runs this at its end: a second start, "-install", a start that
+    // failed early. Only the one that switched filtering on may switch it off.
+    if (m_filteringSwitchedOn) SetDriverFiltering(0);
     WaitForReaders();
     CloseFile();
     UnmapRuleMemory();
@@ -209,6 +212,14 @@ const char* CAclFile::GetErrorText(int code) {
         if (entry.code == code) return entry.text;
     }
     return kUnknownError;
+}
+
+CString CAclFile::RulePath() const {
+    return m_folder + kRuleFileName;
+}
+
+CString CAclFile::TempPath() const {
+    return m_folder + kRuleTempName;
 }
 
 int CAclFile::Load(HMODULE module) {
@@ -265,34 +276,42 @@ int CAclFile::ReadIntoMemory(ULONGLONG size) {
 
 int CAclFile::RelocateLists(DWORD size) {
     AclFileHeader& header = *reinterpret_cast<AclFileHeader*>(m_view);
-    // One mark per record start over all lists: a chain that comes back to a record
-    // loops, and a record shared by two lists would tie their changes together.
+    // Every record is checked against the header and all other records before any link
+    // is rewritten: records that share bytes would turn one record's writes into
+    // another's links, and reading links already rewritten would make the answer
+    // depend on the order of the lists.
     std::vector<bool> used(size, false);
     for (int list = 0; list < ACL_LIST_COUNT; ++list) {
-        const int result = RelocateList(header.lists[AclHeadSlot(list)].head, AclRecordSize(list), size, used);
+        const int result = CheckList(header.lists[AclHeadSlot(list)].head, AclRecordSize(list), size, used);
         if (result != ACL_OK) return result;
     }
+    for (int list = 0; list < ACL_LIST_COUNT; ++list) RelocateList(header.lists[AclHeadSlot(list)].head);
     std::lock_guard<std::mutex> lock(m_memoryLock);
     m_header = &header;
     ++m_generation;
     return ACL_OK;
 }
 
-int CAclFile::RelocateList(DWORD& head, size_t recordSize, DWORD size, std::vector<bool>& used) {
-    DWORD* link = &head;
-    while (*link != 0) {
-        const DWORD offset = *link;
-        if (offset < kAclHeaderSize || offset >= size || size - offset < recordSize || used[offset])
-            return ACL_READ_FAILED;
-        used[offset] = true;
-        *link = ToAddress(m_view + offset);
-        link = &LinkAt(*link)->next;
+int CAclFile::CheckList(DWORD head, size_t recordSize, DWORD size, std::vector<bool>& used) const {
+    // Each record marks its own bytes, so a chain that comes back to a record ends here.
+    for (DWORD offset = head; offset != 0; offset = LinkAt(ToAddress(m_view + offset))->next) {
+        if (offset >= size || size - offset < recordSize) return ACL_READ_FAILED;
+        if (offset < kAclHeaderSize) return ACL_BAD_SIGNATURE;
+        const auto first = used.begin() + offset;
+        const auto last = first + static_cast<ptrdiff_t>(recordSize);
+        if (std::find(first, last, true) != last) return ACL_BAD_SIGNATURE;
+        std::fill(first, last, true);
     }
     return ACL_OK;
 }
 
+void CAclFile::RelocateList(DWORD& head) {
+    for (DWORD* link = &head; *link != 0; link = &LinkAt(*link)->next) *link = ToAddress(m_view + *link);
+}
+
 int CAclFile::OpenOrCreate() {
     const CString path = RulePath();
+    FinishInterruptedReplace(TempPath(), path);
     if (!CFile::Exists(path)) {
         const int created = CreateDefault(path);
         if (created != ACL_OK) return created;
@@ -302,71 +321,49 @@ int CAclFile::OpenOrCreate() {
 }
 
 int CAclFile::CreateDefault(const CString& path) {
+    // Through the temporary file as every save: a first start that dies here leaves no
+    // empty rule file that every later start would refuse.
     const std::vector<BYTE> image = BuildDefaultRuleImage();
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary | CFile::shareExclusive))
-        return ACL_CREATE_FAILED;
-    if (!file.Write(image.data(), static_cast<UINT>(image.size())) || !file.Flush()) {
-        file.Abort();
-        CFile::Remove(path);
-        return ACL_CREATE_FAILED;
-    }
-    file.Close();
-    return ACL_OK;
+    const CString tempPath = GetFolderOfPath(path) + kRuleTempName;
+    if (!WriteWholeFile(tempPath, image.data(), static_cast<DWORD>(image.size()))) return ACL_CREATE_FAILED;
+    return ReplaceFromTemporary(tempPath, path) ? ACL_OK : ACL_CREATE_FAILED;
 }
 
 int CAclFile::Save() {
     if (!m_header) return ACL_SAVE_FAILED;
-    const CString tempPath = m_folder + kRuleTempName;
-    const int written = WriteFile(tempPath, *m_header);
-    if (written != ACL_OK) return written;
-    // One step from the old file to the new: whatever happens, one of them is there.
-    if (!MoveFileExA(tempPath, RulePath(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        CFile::Remove(tempPath);
-        return ACL_SAVE_FAILED;
-    }
-    return ACL_OK;
+    std::vector<BYTE> image;
+    const int built = BuildFileImage(image);
+    if (built != ACL_OK) return built;
+    // The whole file in one write, then one step from the old file to the new.
+    if (!WriteWholeFile(TempPath(), image.data(), static_cast<DWORD>(image.size()))) return ACL_CREATE_FAILED;
+    return ReplaceFromTemporary(TempPath(), RulePath()) ? ACL_OK : ACL_SAVE_FAILED;
 }
 
-int CAclFile::WriteFile(const CString& path, const AclFileHeader& source) {
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary | CFile::shareExclusive))
-        return ACL_CREATE_FAILED;
-    AclFileHeader header = source;
+int CAclFile::BuildFileImage(std::vector<BYTE>& image) const {
+    image.assign(kAclHeaderSize, 0);
+    AclFileHeader header = *m_header;
     // The lock words belong to the live memory, never to a stored file.
     ClearLockWords(header);
-    for (AclListHead& list : header.lists) list.head = 0;
-
-    int result = file.Seek(kAclHeaderSize, CFile::begin) < 0 ? ACL_CREATE_FAILED : ACL_OK;
     // Lists follow the header in the order of their numbers.
-    for (int list = 0; list < ACL_LIST_COUNT && result == ACL_OK; ++list) {
+    for (int list = 0; list < ACL_LIST_COUNT; ++list) {
         const int slot = AclHeadSlot(list);
-        result = WriteList(file, source.lists[slot].head, AclRecordSize(list), header.lists[slot].head);
+        const int result = AppendList(image, m_header->lists[slot].head, AclRecordSize(list), header.lists[slot].head);
+        if (result != ACL_OK) return result;
     }
-    if (result == ACL_OK &&
-        (file.Seek(0, CFile::begin) < 0 || !file.Write(&header, sizeof header) || !file.Flush()))
-        result = ACL_CREATE_FAILED;
-    if (result != ACL_OK) {
-        file.Abort();
-        CFile::Remove(path);
-        return result;
-    }
-    file.Close();
+    memcpy(image.data(), &header, sizeof header);
     return ACL_OK;
 }
 
-int CAclFile::WriteList(CFile& file, DWORD first, size_t recordSize, DWORD& headField) {
+int CAclFile::AppendList(std::vector<BYTE>& image, DWORD first, size_t recordSize, DWORD& headField) const {
+    headField = 0;
     if (first == 0) return ACL_OK;
-    const ULONGLONG start = file.GetPosition();
-    headField = static_cast<DWORD>(start);
-    DWORD position = static_cast<DWORD>(start);
+    headField = static_cast<DWORD>(image.size());
     for (DWORD address = first; address != 0; address = LinkAt(address)->next) {
-        const AclRecordLink* record = LinkAt(address);
-        position += static_cast<DWORD>(recordSize);
-        const DWORD next = record->next != 0 ? position : 0;
-        if (!file.Write(&next, sizeof next) ||
-            !file.Write(FromAddress(address) + sizeof next, static_cast<UINT>(recordSize - sizeof next)))
-            return ACL_SAVE_FAILED;
+        if (image.size() > 0x7FFFFFFFu - recordSize) return ACL_SAVE_FAILED;
+        const size_t at = image.size();
+        image.insert(image.end(), FromAddress(address), FromAddress(address) + recordSize);
+        AclRecordLink* written = reinterpret_cast<AclRecordLink*>(image.data() + at);
+        written->next = written->next != 0 ? static_cast<DWORD>(at + recordSize) : 0;
     }
     return ACL_OK;
 }
@@ -563,6 +560,7 @@ int CAclFile::ResumeFilter() {
     QyIoBlock block{};
     CallFilter(QYIO_PAUSE_FILTER, block);
     SetDriverFiltering(1);
+    m_filteringSwitchedOn = true;
     return 1;
 }
 

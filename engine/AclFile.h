@@ -90,18 +90,21 @@ private:
     int ReadIntoMemory(ULONGLONG size);
     int RelocateLists(DWORD size);
     int CreateDefault(const CString& path);
-    int WriteFile(const CString& path, const AclFileHeader& header);
-    int WriteList(CFile& file, DWORD first, size_t recordSize, DWORD& headField);
+    // The file image of the linked records: links and heads as file offsets.
+    int BuildFileImage(std::vector<BYTE>& image) const;
+    int AppendList(std::vector<BYTE>& image, DWORD first, size_t recordSize, DWORD& headField) const;
     bool CreateRuleMemory(const char* name, DWORD size);
     void UnmapRuleMemory();
     void CloseFile();
-    int RelocateList(DWORD& head, size_t recordSize, DWORD size, std::vector<bool>& used);
+    int CheckList(DWORD head, size_t recordSize, DWORD size, std::vector<bool>& used) const;
+    void RelocateList(DWORD& head);
     BYTE* AllocRecord(const void* record, size_t size);
     int LinkRecord(BYTE* record, AclListHead& list);
     int UnlinkRecord(AclListHead& list, DWORD number);
     BYTE* FindInList(DWORD first, DWORD number) const;
     void CallFilter(DWORD code, QyIoBlock& block) const;
-    CString RulePath() const { return m_folder + "QYACL.cfg"; }
+    CString RulePath() const;
+    CString TempPath() const;
 
     CFile m_file;
     BYTE* m_view = nullptr;
@@ -112,6 +115,8 @@ private:
     BYTE* m_end = nullptr;
     CString m_folder;
     QyIoControlProc m_qyIoControl = nullptr;
+    // Set once this store switched the driver's filtering on.
+    bool m_filteringSwitchedOn = false;
 
     // Keeps the resolver thread off list 7 while the UI thread relinks it or replaces
     // the memory; the generation counts the memories mapped so far.

@@ -1,5 +1,6 @@
 #include "AclPopupFile.h"
 
+#include "FileReplace.h"
 #include "Utility.h"
 
 #include <cstring>
@@ -44,9 +45,15 @@ int CAclPopupFile::Cause() const {
     return cause != CFileException::none ? cause : CFileException::genericException;
 }
 
+CString CAclPopupFile::TempPath() const {
+    // Beside the store's file, so that the replacement is one rename on one volume.
+    return GetFolderOfPath(m_path) + kTempFileName;
+}
+
 int CAclPopupFile::Open(const CString& path) {
     if (IsOpen()) Close();
     m_path = path;
+    FinishInterruptedReplace(TempPath(), path);
     if (!CFile::Exists(path)) {
         if (!CFile::Open(path, kOpenFlags | CFile::modeCreate)) return Cause();
         const int created = CreateHeader();
@@ -269,8 +276,7 @@ int CAclPopupFile::CopyHeader(CFile& target, PopupAclHeader& header) {
 int CAclPopupFile::Compact() {
     if (!IsOpen()) return POPUPACL_NOT_OPEN;
     const CString path = m_path;
-    // Beside the store's file, so that the replacement below is one rename on one volume.
-    const CString tempPath = GetFolderOfPath(path) + kTempFileName;
+    const CString tempPath = TempPath();
     CFile temp;
     if (!temp.Open(tempPath, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary | CFile::shareExclusive))
         return POPUPACL_COPY_FAILED;
@@ -285,10 +291,9 @@ int CAclPopupFile::Compact() {
         result = POPUPACL_COPY_FAILED;
     temp.Close();
     Close();
-    // One step from the old file to the new: whatever happens, one of them is there.
-    if (result != POPUPACL_DONE ||
-        !MoveFileExA(tempPath, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        CFile::Remove(tempPath);
+    if (result != POPUPACL_DONE) CFile::Remove(tempPath);
+    // Held by another process, the file gets the new content copied over it in place.
+    if (result != POPUPACL_DONE || !ReplaceFromTemporary(tempPath, path)) {
         // The old file is intact: the store goes on with it.
         OpenExisting(path);
         return POPUPACL_COPY_FAILED;

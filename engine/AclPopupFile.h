@@ -84,6 +84,7 @@ public:
 
 private:
     int OpenExisting(const CString& path);
+    CString TempPath() const;
     int Cause() const;
     int ReadLiveRecord(PopupAclRecord& record, int noneLeft);
     void SetHeaderNibble(bool high, DWORD value);

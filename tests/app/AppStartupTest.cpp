@@ -261,6 +261,27 @@ TEST_F(AppStartup, SecondInstanceEndsSilently) {
     CloseHandle(firstInstance);
 }
 
+// Every process ends through the same exit steps; only the running firewall, which
+// switched filtering on, may switch it off.
+TEST_F(AppStartup, OtherStartsLeaveTheRunningFirewallFiltering) {
+    ProgramRunner firewall;
+    ASSERT_TRUE(firewall.Start(m_folder.File("Tessarine.exe"), ""));
+    HWND main = firewall.WaitForMainWindow(kDeadlineMs);
+    ASSERT_NE(main, nullptr);
+    const StandinDriverRecord running = m_driver.Record();
+    ASSERT_EQ(running.lastFiltering, 1u);
+
+    for (const char* line : {"", "-install", "-remove"}) {
+        Run(line);
+        const StandinDriverRecord after = m_driver.Record();
+        EXPECT_EQ(after.lastFiltering, 1u) << "after \"" << line << "\"";
+        EXPECT_EQ(after.filteringSwitches, running.filteringSwitches) << "after \"" << line << "\"";
+    }
+    PostMessageA(main, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(firewall.WaitForExit(kDeadlineMs));
+    EXPECT_EQ(m_driver.Record().lastFiltering, 0u) << "the firewall switches filtering off when it ends";
+}
+
 typedef void (*ArrangeStep)(AppStartup& test, StandinDriver& driver, CTestFolder& folder);
 
 struct StartupFailure {
@@ -313,9 +334,14 @@ TEST_F(AppStartup, EachStartupFailureShowsItsMessageAndEnds) {
         Run("-remove");
         Run("-install");
         m_calls.Clear();
+        m_driver.Reset();
         failure.arrange(*this, m_driver, m_folder);
         EXPECT_EQ(Run(""), failure.messages);
         EXPECT_EQ(m_calls.Codes(), failure.calls);
+        // A start that ends before it binds the library never switched filtering on.
+        if (failure.calls.empty()) {
+            EXPECT_EQ(m_driver.Record().filteringSwitches, 0u);
+        }
         if (failure.undo) failure.undo(*this, m_driver, m_folder);
     }
 }

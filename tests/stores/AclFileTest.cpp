@@ -172,10 +172,13 @@ TEST_F(AclFileTest, RefusesFilesThatAreNotRuleFilesAndLeavesThemAsTheyAre) {
         {"version 4", [](std::vector<BYTE>& f) { At<DWORD>(f, 68) = 4; }, ACL_BAD_VERSION},
         {"byte 72 set", [](std::vector<BYTE>& f) { f[72] = 1; }, ACL_BAD_VERSION},
         {"head beyond the file", [](std::vector<BYTE>& f) { At<DWORD>(f, 156) = 5000; }, ACL_READ_FAILED},
-        {"head inside the header", [](std::vector<BYTE>& f) { At<DWORD>(f, 124) = 100; }, ACL_READ_FAILED},
+        {"head inside the header", [](std::vector<BYTE>& f) { At<DWORD>(f, 124) = 100; }, ACL_BAD_SIGNATURE},
         {"record cut by the end", [](std::vector<BYTE>& f) { At<DWORD>(f, 124) = 1410; }, ACL_READ_FAILED},
-        {"link loops", [](std::vector<BYTE>& f) { At<DWORD>(f, 1236 + 6 * 20) = 1236; }, ACL_READ_FAILED},
-        {"record in two lists", [](std::vector<BYTE>& f) { At<DWORD>(f, 132) = 1396; }, ACL_READ_FAILED},
+        {"link loops", [](std::vector<BYTE>& f) { At<DWORD>(f, 1236 + 6 * 20) = 1236; }, ACL_BAD_SIGNATURE},
+        {"record in two lists", [](std::vector<BYTE>& f) { At<DWORD>(f, 132) = 1396; }, ACL_BAD_SIGNATURE},
+        // List 1's head moves from 1376 to 1354, into the sixth schedule.
+        {"record inside another", [](std::vector<BYTE>& f) { f[116] = 0x4A; }, ACL_BAD_SIGNATURE},
+        {"record reaching into the header", [](std::vector<BYTE>& f) { At<DWORD>(f, 124) = 1230; }, ACL_BAD_SIGNATURE},
     };
     for (const Case& c : cases) {
         WriteChangedDefault(c.change);
@@ -190,6 +193,38 @@ TEST_F(AclFileTest, RefusesFilesThatAreNotRuleFilesAndLeavesThemAsTheyAre) {
         EXPECT_EQ(fresh.WriteHeaderBytes(83, "\x01", 1), 1) << c.name;
     }
     EXPECT_STREQ(CAclFile::GetErrorText(ACL_BAD_SIGNATURE), "The file signature is unavailable.");
+}
+
+// Two banned sites of which the second starts 72 bytes into the first: the resolver's
+// address of the first would become the second's link. The answer is the same whichever
+// list comes first.
+TEST_F(AclFileTest, RefusesRecordsThatShareBytesWhateverTheListOrder) {
+    const DWORD first = kDefaultSize;
+    const DWORD second = first + 72;
+    std::vector<BYTE> image = BuildDefaultRuleImage();
+    image.resize(second + sizeof(BannedSiteRecord));
+    BannedSiteRecord& site = At<BannedSiteRecord>(image, first);
+    site.next = second;
+    site.number = 1;
+    strcpy(site.text, "localhost");
+    for (int list : {ACL_LIST_SITE, ACL_LIST_FILTER8}) {
+        std::vector<BYTE> file = image;
+        At<AclListHead>(file, 116 + 8 * AclHeadSlot(list)) = {first, 2};
+        WriteFileBytes(RuleFile(), file);
+        CAclFile fresh;
+        fresh.SetQyIoControl(FakeQyIoControl);
+        EXPECT_EQ(fresh.LoadFrom(folder.Path().c_str()), ACL_BAD_SIGNATURE) << "list " << list;
+        EXPECT_EQ(fresh.GetHeader(), nullptr);
+    }
+    // The same records one after the other load.
+    std::vector<BYTE> apart = image;
+    apart.resize(first + 2 * sizeof(BannedSiteRecord));
+    At<BannedSiteRecord>(apart, first).next = first + sizeof(BannedSiteRecord);
+    At<BannedSiteRecord>(apart, first + sizeof(BannedSiteRecord)) = Site("example.com");
+    At<AclListHead>(apart, 172) = {first, 2};
+    WriteFileBytes(RuleFile(), apart);
+    ASSERT_EQ(LoadDefault(), ACL_OK);
+    EXPECT_EQ(ListOf(store, ACL_LIST_SITE).size(), 2u);
 }
 
 TEST_F(AclFileTest, LoadReportsARuleFileItCannotMakeOrOpen) {
