@@ -73,12 +73,19 @@ bool WriteValues(const char* key, const RegValueData (&values)[N]) {
     return true;
 }
 
+ServiceValueWriter g_serviceValueWriter = nullptr;
+
 bool ReadServiceText(const char* valueName, char* text) {
     return ReadRegValue(valueName, text, MAX_PATH, HKEY_LOCAL_MACHINE, kFilterServiceKey, REG_SZ);
 }
 
 bool WriteServiceText(const char* valueName, const char* text) {
-    return WriteRegText(valueName, text, HKEY_LOCAL_MACHINE, kFilterServiceKey);
+    if (g_serviceValueWriter) return g_serviceValueWriter(valueName, text);
+    return WriteServiceValue(valueName, text);
+}
+
+bool IsLibraryPath(const char* path, const char* libraryPath) {
+    return libraryPath && lstrcmpiA(path, libraryPath) == 0;
 }
 
 void FormatVersion(char (&text)[32]) {
@@ -122,12 +129,31 @@ void RepairEntry(HKEY entry, PackedCatalogItem& item, const char* savedPath) {
 
 int InstallEntry(HKEY entry, PackedCatalogItem& item, const char* savedName, const char* libraryPath) {
     if (!libraryPath || !FitsProviderPath(libraryPath)) return INSTALL_ITEM_WRITE_FAILED;
-    if (!WriteServiceText(savedName, item.providerPath)) return INSTALL_SAVE_PATH_FAILED;
+    // An entry that holds the filter library already (a reinstall after "PathName" was
+    // lost) keeps the path saved for it before: saving the library's own path would
+    // lose the original provider for good.
+    if (!IsLibraryPath(item.providerPath, libraryPath) && !WriteServiceText(savedName, item.providerPath))
+        return INSTALL_SAVE_PATH_FAILED;
     SetProviderPath(item, libraryPath);
     return WriteCatalogItem(entry, item) ? INSTALL_DONE : INSTALL_ITEM_WRITE_FAILED;
 }
 
+// An entry that holds the installed filter library but has no saved path cannot be
+// given its provider back.
+bool HoldsInstalledLibrary(const PackedCatalogItem& item) {
+    char libraryPath[MAX_PATH];
+    return GetInstalledPath(libraryPath) && IsLibraryPath(item.providerPath, libraryPath);
+}
+
 } // namespace
+
+bool WriteServiceValue(const char* valueName, const char* text) {
+    return WriteRegText(valueName, text, HKEY_LOCAL_MACHINE, kFilterServiceKey);
+}
+
+void SetServiceValueWriter(ServiceValueWriter writer) {
+    g_serviceValueWriter = writer;
+}
 
 bool CheckWinsock2() {
     WSADATA data;
@@ -172,8 +198,11 @@ int InstallFilter(const char* libraryPath) {
     char version[32];
     FormatVersion(version);
     if (!WriteServiceText(kPathNameValue, libraryPath) || !WriteServiceText(kVersionValue, version) ||
-        !WriteServiceText(kSkinNameValue, kSkinName))
+        !WriteServiceText(kSkinNameValue, kSkinName)) {
+        // Nor could it undo them without all three values.
+        PatchCatalog(CatalogPatch::Restore);
         return INSTALL_VALUE_WRITE_FAILED;
+    }
     return INSTALL_DONE;
 }
 
@@ -198,12 +227,18 @@ bool RemoveDriverService() {
 int PatchCatalog(CatalogPatch mode, const char* libraryPath) {
     CRegistryKey catalog;
     if (!catalog.Open(HKEY_LOCAL_MACHINE, kCatalogEntriesKey, KEY_READ)) return INSTALL_CATALOG_KEY_FAILED;
+    bool incomplete = false;
     for (DWORD index = 0;; ++index) {
         char name[MAX_PATH];
         DWORD nameLength = sizeof name;
         if (RegEnumKeyExA(catalog, index, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            return INSTALL_DONE;
+            return incomplete ? INSTALL_RESTORE_INCOMPLETE : INSTALL_DONE;
         const int result = PatchCatalogEntry(catalog, name, mode, libraryPath);
+        // An entry without its saved path does not keep the others from being restored.
+        if (result == INSTALL_RESTORE_INCOMPLETE) {
+            incomplete = true;
+            continue;
+        }
         if (result != INSTALL_DONE) return result;
     }
 }
@@ -228,8 +263,9 @@ int PatchCatalogEntry(HKEY catalog, const char* entryName, CatalogPatch mode, co
         if (saved) {
             SetProviderPath(item, savedPath);
             WriteCatalogItem(entry, item);
+            return INSTALL_DONE;
         }
-        return INSTALL_DONE;
+        return HoldsInstalledLibrary(item) ? INSTALL_RESTORE_INCOMPLETE : INSTALL_DONE;
     case CatalogPatch::Install:
         return InstallEntry(entry, item, savedName, libraryPath);
     }

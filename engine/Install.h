@@ -10,7 +10,8 @@
 // Results of installation and removal.
 enum InstallResult : int {
     INSTALL_DONE                  = 0,
-    INSTALL_RESTORE_INCOMPLETE    = 1,    // removal: a catalog entry could not be restored; the service key stays
+    INSTALL_RESTORE_INCOMPLETE    = 1,    // removal: a catalog entry could not be restored (unreadable, or it holds
+                                          // the filter library and has no saved path); the service key stays
     INSTALL_NO_PATH_NAME          = -801, // removal: the service key holds no "PathName"
     INSTALL_ALREADY_INSTALLED     = -802, // installation: already at this version (not a failure)
     INSTALL_CATALOG_KEY_FAILED    = -803, // a catalog key cannot be opened
@@ -67,3 +68,10 @@ int PatchCatalogEntry(HKEY catalog, const char* entryName, CatalogPatch mode, co
 bool RepairCatalog();
 
 void SetRunAtStartup(bool on);
+
+// Writes a text value of the filter library's service key.
+bool WriteServiceValue(const char* valueName, const char* text);
+// Test seam: installation writes the service key's values through this writer (null:
+// WriteServiceValue), so that a test can make one of them fail.
+typedef bool (*ServiceValueWriter)(const char* valueName, const char* text);
+void SetServiceValueWriter(ServiceValueWriter writer);

@@ -270,6 +270,52 @@ TEST_F(InstallTest, UninstallThatCannotRestoreEveryEntryKeepsTheSavedPaths) {
     EXPECT_FALSE(KeyExists(kFilterServiceKey));
 }
 
+// A reinstall after "PathName" was lost finds the entries holding the filter library:
+// their original paths stay saved, and removal gives the providers back.
+TEST_F(InstallTest, ReinstallWithoutPathNameKeepsTheOriginalPaths) {
+    ASSERT_EQ(InstallFilter(kLibrary), INSTALL_DONE);
+    ASSERT_TRUE(DeleteRegKeyOrValue(HKEY_LOCAL_MACHINE, kFilterServiceKey, "PathName"));
+    ASSERT_EQ(InstallFilter(kLibrary), INSTALL_DONE);
+    ExpectText(kFilterServiceKey, "1001", REG_SZ, kSystemProvider);
+    ExpectText(kFilterServiceKey, "1002", REG_SZ, kSystemProvider);
+
+    EXPECT_EQ(UninstallFilter(), INSTALL_DONE);
+    EXPECT_EQ(ReadCatalog(), m_original);
+}
+
+// An entry that holds the filter library with no saved path cannot be given back; the
+// others are restored all the same and the removal says it is incomplete.
+TEST_F(InstallTest, RemovalRestoresWhatItCanAndReportsAnEntryWithoutItsSavedPath) {
+    ASSERT_EQ(InstallFilter(kLibrary), INSTALL_DONE);
+    ASSERT_TRUE(DeleteRegKeyOrValue(HKEY_LOCAL_MACHINE, kFilterServiceKey, "1001"));
+
+    EXPECT_EQ(UninstallFilter(), INSTALL_RESTORE_INCOMPLETE);
+    EXPECT_EQ(ProviderPath(ReadEntry(kCatalog[0].name)), kLibrary);
+    EXPECT_EQ(ReadEntry(kCatalog[1].name), m_original[kCatalog[1].name]);
+    EXPECT_TRUE(GetInstalledPath(nullptr));
+}
+
+const char* g_failingValue = nullptr;
+
+bool FailOneValue(const char* name, const char* text) {
+    return std::strcmp(name, g_failingValue) != 0 && WriteServiceValue(name, text);
+}
+
+// Once the catalog is patched, a value that cannot be written would leave an
+// installation that no removal could undo: the patched entries are restored.
+TEST_F(InstallTest, FailedValueWriteAfterPatchingRestoresTheCatalog) {
+    for (const char* value : {"PathName", "Version", "SkinName"}) {
+        SCOPED_TRACE(value);
+        g_failingValue = value;
+        SetServiceValueWriter(FailOneValue);
+        const int result = InstallFilter(kLibrary);
+        SetServiceValueWriter(nullptr);
+        EXPECT_EQ(result, INSTALL_VALUE_WRITE_FAILED);
+        EXPECT_EQ(ReadCatalog(), m_original);
+        m_service.Clear();
+    }
+}
+
 struct RepairCase {
     const char* setBackPath;
     bool repaired;
