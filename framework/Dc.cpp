@@ -164,6 +164,30 @@ CSize CDC::GetTextExtent(LPCSTR text, int count) const {
 
 CSize CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
 
+CPoint CDC::SetWindowOrg(int x, int y) {
+    POINT previous = {0, 0};
+    ::SetWindowOrgEx(m_hDC, x, y, &previous);
+    return CPoint(previous);
+}
+
+CPoint CDC::GetWindowOrg() const {
+    POINT origin = {0, 0};
+    ::GetWindowOrgEx(m_hDC, &origin);
+    return CPoint(origin);
+}
+
+CPoint CDC::SetViewportOrg(int x, int y) {
+    POINT previous = {0, 0};
+    ::SetViewportOrgEx(m_hDC, x, y, &previous);
+    return CPoint(previous);
+}
+
+CPoint CDC::GetViewportOrg() const {
+    POINT origin = {0, 0};
+    ::GetViewportOrgEx(m_hDC, &origin);
+    return CPoint(origin);
+}
+
 BOOL CDC::GetTextMetrics(TEXTMETRICA* metrics) const { return ::GetTextMetricsA(m_hDC, metrics); }
 
 CPaintDC::CPaintDC(CWnd* window) : m_hWnd(window->GetSafeHwnd()) {

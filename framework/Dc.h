@@ -18,6 +18,9 @@ public:
     HDC m_hDC = nullptr;
     operator HDC() const { return m_hDC; }
     HDC GetSafeHdc() const { return m_hDC; }
+    // Set by whoever hands the DC to drawing code that must know it goes to a printer.
+    BOOL m_bPrinting = FALSE;
+    BOOL IsPrinting() const { return m_bPrinting; }
 
     // An attached DC is deleted with the object, as with MFC; Detach a borrowed one first.
     BOOL Attach(HDC dc);
@@ -52,6 +55,11 @@ public:
     void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
     void Draw3dRect(int x, int y, int width, int height, COLORREF topLeft, COLORREF bottomRight);
     BOOL FillRgn(CRgn* region, CBrush* brush);
+    // edge: EDGE_RAISED, EDGE_SUNKEN...; flags: BF_RECT, BF_ADJUST... (BF_ADJUST shrinks rect).
+    BOOL DrawEdge(LPRECT rect, UINT edge, UINT flags) { return ::DrawEdge(m_hDC, rect, edge, flags); }
+    // type: DFC_BUTTON, DFC_SCROLL...; state: DFCS_BUTTONPUSH, DFCS_PUSHED...
+    BOOL DrawFrameControl(LPRECT rect, UINT type, UINT state) { return ::DrawFrameControl(m_hDC, rect, type, state); }
+    void InvertRect(LPCRECT rect) { ::InvertRect(m_hDC, rect); }
     BOOL Rectangle(int x1, int y1, int x2, int y2);
     BOOL Rectangle(LPCRECT rect);
     BOOL RoundRect(int x1, int y1, int x2, int y2, int x3, int y3);
@@ -81,6 +89,13 @@ public:
     COLORREF SetPixel(POINT point, COLORREF color) { return SetPixel(point.x, point.y, color); }
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
     COLORREF GetPixel(POINT point) const { return GetPixel(point.x, point.y); }
+
+    // The logical point that maps to the device origin; each setter returns the previous one.
+    CPoint SetWindowOrg(int x, int y);
+    CPoint SetWindowOrg(POINT point) { return SetWindowOrg(point.x, point.y); }
+    CPoint GetWindowOrg() const;
+    CPoint SetViewportOrg(int x, int y);
+    CPoint GetViewportOrg() const;
 
     int SaveDC() { return ::SaveDC(m_hDC); }
     BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }

@@ -15,6 +15,7 @@ const char kParseInteger[] = "Please enter an integer.";
 const char kParseUnsigned[] = "Please enter a positive integer.";
 
 thread_local HWND t_innermostModal = nullptr;
+thread_local bool t_initDialogFailed = false;
 
 // Every message of the dialog goes through the subclassed window procedure; the
 // dialog manager's own procedure only asks for default processing.
@@ -68,6 +69,8 @@ void ExchangeInteger(CDataExchange* dx, int id, long long& value, long long low,
 }  // namespace
 
 HWND AfxGetInnermostModal() { return t_innermostModal; }
+
+void AfxSetInitDialogFailed() { t_initDialogFailed = true; }
 
 HWND CDataExchange::PrepareCtrl(int id) {
     if (m_bFailed) return nullptr;
@@ -137,9 +140,18 @@ BOOL CDialog::CreateFromTemplate(HWND owner) {
     const DLGTEMPLATE* dialogTemplate = LoadDialogTemplate(m_nIDTemplate);
     if (m_hWnd || !dialogTemplate) return FALSE;
     HWND created;
+    bool initFailed;
     {
         CWndCreationHook hook(this);
+        const bool outerFailed = t_initDialogFailed;  // a dialog being created around this one
+        t_initDialogFailed = false;
         created = ::CreateDialogIndirectParamA(AfxGetInstanceHandle(), dialogTemplate, owner, AfxDlgProc, 0);
+        initFailed = t_initDialogFailed;
+        t_initDialogFailed = outerFailed;
+    }
+    if (created && initFailed) {
+        ::DestroyWindow(created);  // may delete this (PostNcDestroy)
+        return FALSE;
     }
     if (!created) return FALSE;
     SetOwnsWindow();

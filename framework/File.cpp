@@ -1,5 +1,7 @@
 #include "File.h"
 
+#include <cstring>
+
 namespace {
 
 struct OsErrorCause {
@@ -322,4 +324,38 @@ bool CFile::Fail() const {
 void CFile::Succeed() const {
     m_lastCause = CFileException::none;
     m_lastOsError = 0;
+}
+
+CSharedFile::CSharedFile(UINT allocFlags, UINT growBytes)
+    : m_allocFlags(allocFlags), m_growBytes(growBytes ? growBytes : 1) {}
+
+CSharedFile::~CSharedFile() {
+    if (m_block) ::GlobalFree(m_block);
+}
+
+bool CSharedFile::Write(const void* buffer, UINT count) {
+    if (count == 0) return true;
+    if (count > static_cast<SIZE_T>(-1) - m_length - m_growBytes) return false;
+    const SIZE_T needed = m_length + count;
+    if (needed > m_capacity) {
+        const SIZE_T capacity = (needed + m_growBytes - 1) / m_growBytes * m_growBytes;
+        HGLOBAL grown = m_block ? ::GlobalReAlloc(m_block, capacity, m_allocFlags & ~GMEM_DDESHARE)
+                                : ::GlobalAlloc(m_allocFlags, capacity);
+        if (!grown) return false;
+        m_block = grown;
+        m_capacity = capacity;
+    }
+    char* bytes = static_cast<char*>(::GlobalLock(m_block));
+    if (!bytes) return false;
+    memcpy(bytes + m_length, buffer, count);
+    ::GlobalUnlock(m_block);
+    m_length = needed;
+    return true;
+}
+
+HGLOBAL CSharedFile::Detach() {
+    HGLOBAL block = m_block;
+    m_block = nullptr;
+    m_capacity = m_length = 0;
+    return block;
 }

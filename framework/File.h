@@ -121,3 +121,27 @@ private:
     mutable int m_lastCause = CFileException::none;
     mutable DWORD m_lastOsError = 0;
 };
+
+// A file that grows in one global memory block, written to be handed to the clipboard.
+class CSharedFile {
+public:
+    // The block is allocated with allocFlags and grows by growBytes at a time.
+    explicit CSharedFile(UINT allocFlags = GMEM_MOVEABLE | GMEM_DDESHARE, UINT growBytes = 4096);
+    ~CSharedFile();  // frees a block that was not detached
+    CSharedFile(const CSharedFile&) = delete;
+    CSharedFile& operator=(const CSharedFile&) = delete;
+
+    // False (and nothing written) when the block cannot grow.
+    bool Write(const void* buffer, UINT count);
+    ULONGLONG GetLength() const { return m_length; }
+    // The block, which the caller owns from then on; it holds GetLength() bytes and may be
+    // larger. Null when nothing was ever written.
+    HGLOBAL Detach();
+
+private:
+    UINT m_allocFlags;
+    UINT m_growBytes;
+    HGLOBAL m_block = nullptr;
+    SIZE_T m_capacity = 0;
+    SIZE_T m_length = 0;
+};

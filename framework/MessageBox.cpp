@@ -1,12 +1,9 @@
 #include "MessageBox.h"
 
+#include "Exception.h"
 #include "WinApp.h"
 #include "Wnd.h"
 #include "WndInternal.h"
-
-namespace {
-const char kOutOfMemory[] = "Out of memory.";
-}  // namespace
 
 CString AfxGetAppName() {
     CWinApp* app = AfxGetApp();
@@ -50,4 +47,4 @@ int AfxMessageBox(UINT id, UINT type, UINT helpId) {
     return AfxMessageBox(text, type, helpId == static_cast<UINT>(-1) ? id : helpId);
 }
 
-void AfxOutOfMemoryMessage() { AfxMessageBox(kOutOfMemory, MB_OK | MB_ICONEXCLAMATION); }
+void AfxOutOfMemoryMessage() { CMemoryException(FALSE).ReportError(MB_OK | MB_ICONEXCLAMATION); }

@@ -3,6 +3,7 @@
 #include "Dialog.h"
 #include "MessageBox.h"
 #include "Module.h"
+#include "Ole.h"
 #include "Wnd.h"
 #include "WndInternal.h"
 
@@ -142,6 +143,7 @@ int AfxWinMain(HINSTANCE instance, LPSTR commandLine, int show) {
     app->m_nCmdShow = show;
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
-    if (!app->InitInstance()) return app->ExitInstance();
-    return app->Run();
+    const int code = app->InitInstance() ? app->Run() : app->ExitInstance();
+    AfxOleTerm();
+    return code;
 }

@@ -1,6 +1,8 @@
 #include "WinThread.h"
 
+#include "Exception.h"
 #include "MessageBox.h"
+#include "Ole.h"
 #include "ThreadState.h"
 #include "Wnd.h"
 
@@ -45,6 +47,7 @@ unsigned __stdcall CWinThread::ThreadEntry(void* thread) {
     } catch (...) {
         // A thread entry ends quietly rather than take the process down.
     }
+    AfxOleTerm();
     AfxTermThreadTempMaps();
     t_thread = nullptr;
     self->Delete();
@@ -86,6 +89,15 @@ BOOL CWinThread::OnIdle(LONG) {
 }
 
 BOOL CWinThread::OnCmdMsg(UINT, int) { return FALSE; }
+
+LRESULT CWinThread::ProcessWndProcException(CException* e, const MSG* msg) {
+    return AfxReportWndProcException(e, msg);
+}
+
+LRESULT AfxReportWndProcException(CException* e, const MSG*) {
+    if (!e->IsKindOf(RUNTIME_CLASS(CUserException))) e->ReportError(MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
 
 void CWinThread::Delete() {
     if (m_bAutoDelete) delete this;

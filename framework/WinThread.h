@@ -5,6 +5,7 @@
 #include "Platform.h"
 #include "RuntimeClass.h"
 
+class CException;
 class CWnd;
 
 typedef UINT(__cdecl* AFX_THREADPROC)(LPVOID);
@@ -44,6 +45,11 @@ public:
     virtual BOOL OnIdle(LONG count);
     // Commands no window handled (the application answers ID_HELP).
     virtual BOOL OnCmdMsg(UINT id, int code);
+    // An exception escaped a message handler of one of the thread's windows; returns the
+    // message's result. The framework has already failed a WM_CREATE or WM_INITDIALOG
+    // (the creation returns FALSE) and validated a WM_PAINT; the others come here, and the
+    // base reports the error to the user (AfxReportWndProcException).
+    virtual LRESULT ProcessWndProcException(CException* e, const MSG* msg);
     virtual CWnd* GetMainWnd() { return m_pMainWnd; }
     virtual void Delete();
 
@@ -63,6 +69,9 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THR
 // The class must be dynamically creatable and derive from CWinThread; null otherwise.
 CWinThread* AfxBeginThread(const CRuntimeClass* threadClass, int priority = THREAD_PRIORITY_NORMAL,
                            UINT stackSize = 0, DWORD flags = 0, LPSECURITY_ATTRIBUTES security = nullptr);
+
+// Shows the exception's error text unless it is a CUserException; returns 0.
+LRESULT AfxReportWndProcException(CException* e, const MSG* msg);
 
 // The thread object of the calling thread (the application on the main thread), or null.
 CWinThread* AfxGetThread();

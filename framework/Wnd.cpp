@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "Dc.h"
+#include "Exception.h"
 #include "MessageBox.h"
 #include "Module.h"
 #include "ThreadState.h"
@@ -65,6 +66,26 @@ LRESULT CALLBACK AfxCbtHook(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// A handler let an exception escape. A failed WM_CREATE fails the creation (-1); a failed
+// WM_INITDIALOG marks the dialog's creation failed; a failed WM_PAINT validates the window,
+// which would otherwise be painted again at once and for ever. Everything else goes to the
+// thread's report.
+LRESULT OnHandlerException(CException* e, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const MSG msg = {hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {0, 0}};
+    switch (message) {
+    case WM_CREATE: return -1;
+    case WM_INITDIALOG:
+        AfxSetInitDialogFailed();
+        return FALSE;
+    case WM_PAINT:
+        ::ValidateRect(hwnd, nullptr);
+        return 0;
+    default: break;
+    }
+    CWinThread* thread = AfxGetThread();
+    return thread ? thread->ProcessWndProcException(e, &msg) : AfxReportWndProcException(e, &msg);
+}
+
 bool IsTopLevel(HWND window) { return !(::GetWindowLongA(window, GWL_STYLE) & WS_CHILD); }
 
 HWND ParentOf(HWND window) { return IsTopLevel(window) ? nullptr : ::GetParent(window); }
@@ -103,12 +124,18 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     const CurrentMessage outer = t_current;
     t_current = {message, wParam, lParam};
     LRESULT result = 0;
+    // Nothing may unwind into the system's dispatcher.
     try {
         result = window->WindowProc(message, wParam, lParam);
+    } catch (CException* e) {
+        result = OnHandlerException(e, hwnd, message, wParam, lParam);
+        e->Delete();
     } catch (const std::bad_alloc&) {
-        AfxOutOfMemoryMessage();
+        static CMemoryException memory(FALSE);
+        result = OnHandlerException(&memory, hwnd, message, wParam, lParam);
     } catch (...) {
-        // Nothing may unwind into the system's dispatcher; the message counts as handled.
+        static CException unknown(FALSE);
+        result = OnHandlerException(&unknown, hwnd, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) window->FinishNcDestroy();
     t_current = outer;
@@ -294,6 +321,11 @@ LRESULT CWnd::DispatchStandard(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_KEYUP: OnKeyUp(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_CHAR: OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_SYSKEYDOWN: OnSysKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_IME_CHAR: OnImeChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_SETFONT: OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam)); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(OnGetFont());
+    case WM_SYSCOLORCHANGE: OnSysColorChange(); return 0;
     case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
     case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
     case WM_HSCROLL:
@@ -352,6 +384,15 @@ BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default());
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
 void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnSysKeyDown(UINT key, UINT repeat, UINT flags) {
+    DefWindowProc(WM_SYSKEYDOWN, key, MAKELPARAM(repeat, flags));
+}
+void CWnd::OnImeChar(UINT ch, UINT repeat, UINT flags) { DefWindowProc(WM_IME_CHAR, ch, MAKELPARAM(repeat, flags)); }
+void CWnd::OnSetFont(HFONT font, BOOL redraw) {
+    DefWindowProc(WM_SETFONT, reinterpret_cast<WPARAM>(font), MAKELPARAM(redraw, 0));
+}
+HFONT CWnd::OnGetFont() { return reinterpret_cast<HFONT>(DefWindowProc(WM_GETFONT, 0, 0)); }
+void CWnd::OnSysColorChange() { DefWindowProc(WM_SYSCOLORCHANGE, 0, 0); }
 void CWnd::OnSetFocus(CWnd*) { Default(); }
 void CWnd::OnKillFocus(CWnd*) { Default(); }
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
@@ -540,6 +581,20 @@ HICON CWnd::SetIcon(HICON icon, BOOL big) {
 }
 
 CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert)); }
+
+BOOL CWnd::GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask) const {
+    info->cbSize = sizeof(SCROLLINFO);
+    info->fMask = mask;
+    return ::GetScrollInfo(m_hWnd, bar, info);
+}
+
+BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw) {
+    info->cbSize = sizeof(SCROLLINFO);
+    ::SetScrollInfo(m_hWnd, bar, info, redraw);
+    return TRUE;
+}
 
 BOOL CWnd::RedrawWindow(LPCRECT rect, CRgn* region, UINT flags) {
     return ::RedrawWindow(m_hWnd, rect, region ? static_cast<HRGN>(*region) : nullptr, flags);

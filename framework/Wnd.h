@@ -3,9 +3,11 @@
 // and then unpacks the standard ones into the typed virtual handlers below. A handler's
 // base version runs the window's default processing. Commands go to OnCmdMsg (switch on
 // the id), owner-draw, colour and notification messages are reflected to the control's own
-// object first (DrawItem, MeasureItem, CtlColor, OnChildNotify).
+// object first (DrawItem, MeasureItem, CtlColor, OnChildNotify). An exception that escapes
+// a handler stops at the window procedure (see CWinThread::ProcessWndProcException).
 #pragma once
 
+#include "CommandIds.h"
 #include "Platform.h"
 #include "RuntimeClass.h"
 #include "String.h"
@@ -18,9 +20,6 @@ class CRgn;
 class CScrollBar;
 class CWinThread;
 
-#ifndef ID_HELP
-#define ID_HELP 0xE146  // the framework's help command
-#endif
 
 class CWnd : public CObject {
     DECLARE_DYNCREATE(CWnd)
@@ -106,6 +105,14 @@ public:
     }
     void SetDlgItemText(int id, LPCSTR text) { ::SetDlgItemTextA(m_hWnd, id, text); }
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
+    // The previous parent, as a temporary.
+    CWnd* SetParent(CWnd* parent) { return FromHandle(::SetParent(m_hWnd, parent ? parent->m_hWnd : nullptr)); }
+    // The window this one reports to: the one given to SetOwner, else GetParent (which is
+    // the parent of a child and the owner of a pop-up).
+    CWnd* GetOwner() const { return m_hWndOwner ? FromHandle(m_hWndOwner) : GetParent(); }
+    void SetOwner(CWnd* owner) { m_hWndOwner = owner ? owner->m_hWnd : nullptr; }
+    // The window menu as a temporary; revert TRUE puts the system's own menu back (null).
+    CMenu* GetSystemMenu(BOOL revert) const;
     CWnd* GetTopLevelParent() const;
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr) {
         return ::SetTimer(m_hWnd, id, elapse, proc);
@@ -136,6 +143,16 @@ public:
     // The system owns the region afterwards.
     int SetWindowRgn(HRGN region, BOOL redraw) { return ::SetWindowRgn(m_hWnd, region, redraw); }
     int GetWindowRgn(HRGN region) const { return ::GetWindowRgn(m_hWnd, region); }
+    // The window's own bars: bar is SB_HORZ or SB_VERT (SB_BOTH for ShowScrollBar).
+    BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL) const;
+    BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
+    int GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }
+    int SetScrollPos(int bar, int position, BOOL redraw = TRUE) { return ::SetScrollPos(m_hWnd, bar, position, redraw); }
+    void GetScrollRange(int bar, LPINT low, LPINT high) const { ::GetScrollRange(m_hWnd, bar, low, high); }
+    void SetScrollRange(int bar, int low, int high, BOOL redraw = TRUE) {
+        ::SetScrollRange(m_hWnd, bar, low, high, redraw);
+    }
+    void ShowScrollBar(UINT bar, BOOL show = TRUE) { ::ShowScrollBar(m_hWnd, static_cast<int>(bar), show); }
     CWnd* SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
     static CWnd* GetFocus() { return FromHandle(::GetFocus()); }
     CDC* GetDC();
@@ -173,6 +190,13 @@ public:
     virtual void OnKeyDown(UINT key, UINT repeat, UINT flags);
     virtual void OnKeyUp(UINT key, UINT repeat, UINT flags);
     virtual void OnChar(UINT ch, UINT repeat, UINT flags);
+    virtual void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+    // WM_IME_CHAR: a character of an input method (a double-byte one in the high and low byte).
+    virtual void OnImeChar(UINT ch, UINT repeat, UINT flags);
+    // WM_SETFONT and WM_GETFONT.
+    virtual void OnSetFont(HFONT font, BOOL redraw);
+    virtual HFONT OnGetFont();
+    virtual void OnSysColorChange();
     virtual void OnSetFocus(CWnd* oldWindow);
     virtual void OnKillFocus(CWnd* newWindow);
     virtual void OnHScroll(UINT code, UINT position, CScrollBar* scrollBar);
@@ -224,6 +248,7 @@ private:
     void FinishNcDestroy();
 
     WNDPROC m_pfnSuper = nullptr;  // the procedure the window had before this object
+    HWND m_hWndOwner = nullptr;    // set by SetOwner
     bool m_ownsWindow = false;     // created through this object
 };
 

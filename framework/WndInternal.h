@@ -22,3 +22,6 @@ private:
 // The dialog the innermost modal loop of the calling thread runs, or null.
 HWND AfxGetInnermostModal();
 bool AfxIsDialogWindow(HWND window);
+
+// A WM_INITDIALOG handler threw: the dialog being created fails its creation.
+void AfxSetInitDialogFailed();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class ScriptedApp : public CWinApp {
@@ -100,6 +102,54 @@ TEST(AppNames, TitleAndStringTable) {
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), AfxMessageBoxStyle(MB_OK));
     EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION), AfxMessageBoxStyle(MB_YESNO));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), AfxMessageBoxStyle(MB_OK | MB_ICONSTOP));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<CString> g_played;
+
+BOOL RecordSound(LPCSTR path) {
+    g_played.push_back(path);
+    return TRUE;
+}
+
+TEST(AppSound, HookSeesEveryPlayAndTheLogNamesThem) {
+    const AFX_SOUNDHOOK before = AfxSetSoundHook(RecordSound);
+    EXPECT_EQ(nullptr, before);
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof(folder), folder);
+    const CString log = CString(folder) + "framework_sound_test.log";
+    DeleteFileA(log);
+    SetEnvironmentVariableA("TESSARINE_SOUND_LOG", log);
+    EXPECT_TRUE(AfxPlaySound("C:\\sounds\\msg.wav"));
+    EXPECT_TRUE(AfxPlaySound("popup.wav"));
+    SetEnvironmentVariableA("TESSARINE_SOUND_LOG", nullptr);
+    EXPECT_EQ(RecordSound, AfxSetSoundHook(nullptr));
+    ASSERT_EQ(2u, g_played.size());
+    EXPECT_STREQ("C:\\sounds\\msg.wav", g_played[0]);
+
+    CFile file(log, CFile::modeRead);
+    ASSERT_TRUE(file.IsOpen());
+    char text[64] = {};
+    file.Read(text, sizeof(text) - 1);
+    file.Close();
+    EXPECT_STREQ("C:\\sounds\\msg.wav\r\npopup.wav\r\n", text);
+    DeleteFileA(log);
+}
+
+TEST(AppCursor, WaitCursorLastsForItsScope) {
+    HCURSOR arrow = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    SetCursor(arrow);
+    {
+        CWaitCursor wait;
+        EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(32514)), GetCursor());
+        SetCursor(arrow);
+        wait.Restore();
+        EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(32514)), GetCursor());
+    }
+    EXPECT_EQ(arrow, GetCursor());
 }
 
 }  // namespace

@@ -108,3 +108,82 @@ TEST(GdiObjects, FontsAndBitmapsReportWhatTheyHold) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MemoryDC, EdgesFrameControlsAndInversion) {
+    CRect edge(0, 0, 10, 10);
+    EXPECT_TRUE(dc.DrawEdge(edge, EDGE_SUNKEN, BF_RECT | BF_ADJUST));
+    EXPECT_EQ(CRect(2, 2, 8, 8), edge);  // BF_ADJUST leaves the inside
+    EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), dc.GetPixel(0, 0));
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(5, 5));
+
+    CRect button(10, 10, 20, 20);
+    EXPECT_TRUE(dc.DrawFrameControl(button, DFC_BUTTON, DFCS_BUTTONPUSH));
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), dc.GetPixel(15, 15));
+
+    dc.FillSolidRect(0, 10, 10, 10, RGB(255, 0, 0));
+    dc.InvertRect(CRect(0, 10, 5, 20));
+    EXPECT_EQ(RGB(0, 255, 255), dc.GetPixel(2, 15));
+    EXPECT_EQ(RGB(255, 0, 0), dc.GetPixel(7, 15));
+    EXPECT_FALSE(dc.IsPrinting());
+}
+
+TEST_F(MemoryDC, WindowOriginShiftsLogicalPoints) {
+    EXPECT_EQ(CPoint(0, 0), dc.SetWindowOrg(10, 5));
+    EXPECT_EQ(CPoint(10, 5), dc.GetWindowOrg());
+    dc.SetPixel(10, 5, RGB(0, 0, 255));  // the logical origin is the device's top-left
+    EXPECT_EQ(CPoint(10, 5), dc.SetWindowOrg(0, 0));
+    EXPECT_EQ(RGB(0, 0, 255), dc.GetPixel(0, 0));
+    EXPECT_EQ(CPoint(0, 0), dc.SetViewportOrg(3, 3));
+    EXPECT_EQ(CPoint(3, 3), dc.GetViewportOrg());
+}
+
+TEST_F(MemoryDC, ImageListAddsDrawsAndRemovesMaskedImages) {
+    const COLORREF kKey = RGB(255, 0, 255);
+    const COLORREF kRed = RGB(200, 0, 0);
+    CImageList images;
+    ASSERT_TRUE(images.Create(8, 8, ILC_COLOR32 | ILC_MASK, 0, 4));
+    EXPECT_FALSE(images.Create(8, 8, ILC_COLOR32, 0, 4));  // one list per object
+
+    // A strip of two 8 x 8 images: the left half of each is red, the right half the key colour.
+    CClientDC screen(nullptr);
+    CDC stripDc;
+    ASSERT_TRUE(stripDc.CreateCompatibleDC(&screen));
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateCompatibleBitmap(&screen, 16, 8));
+    {
+        CSelectObjectGuard select(stripDc, strip);
+        stripDc.FillSolidRect(0, 0, 16, 8, kKey);
+        stripDc.FillSolidRect(0, 0, 4, 8, kRed);
+        stripDc.FillSolidRect(8, 0, 4, 8, kRed);
+    }
+    EXPECT_EQ(0, images.Add(&strip, kKey));
+    EXPECT_EQ(2, images.GetImageCount());
+    EXPECT_EQ(2, images.Add(LoadIconA(nullptr, MAKEINTRESOURCEA(32512))));  // IDI_APPLICATION
+    EXPECT_EQ(3, images.GetImageCount());
+
+    IMAGEINFO info = {};
+    ASSERT_TRUE(images.GetImageInfo(1, &info));
+    EXPECT_EQ(8, info.rcImage.right - info.rcImage.left);
+    EXPECT_NE(nullptr, info.hbmMask);
+    EXPECT_FALSE(images.GetImageInfo(7, &info));
+
+    ASSERT_TRUE(images.Draw(&dc, 1, CPoint(0, 0), ILD_TRANSPARENT));
+    EXPECT_EQ(kRed, dc.GetPixel(1, 1));
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(6, 1));  // the key colour lets the background through
+    EXPECT_FALSE(images.Draw(&dc, 9, CPoint(0, 0), ILD_NORMAL));
+
+    HICON icon = images.ExtractIcon(0);
+    EXPECT_NE(nullptr, icon);
+    DestroyIcon(icon);
+
+    EXPECT_TRUE(images.Remove(0));
+    EXPECT_EQ(2, images.GetImageCount());
+    EXPECT_TRUE(images.Remove(-1));
+    EXPECT_EQ(0, images.GetImageCount());
+    EXPECT_TRUE(images.DeleteImageList());
+    EXPECT_EQ(-1, images.Add(&strip, kKey));
+}
+
+}  // namespace

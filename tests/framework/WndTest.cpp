@@ -321,3 +321,119 @@ TEST(Controls, ComboTextsToolsAndMenuItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WndRelations, OwnerParentAndSystemMenu) {
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP | WS_SYSMENU | WS_CAPTION, 0, 0, 200, 200, nullptr, nullptr));
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "child", WS_VISIBLE, CRect(0, 0, 20, 20), &top, 4));
+    EXPECT_EQ(&top, child.GetOwner());  // no owner of its own: the parent
+    child.SetOwner(&other);
+    EXPECT_EQ(&other, child.GetOwner());
+    child.SetOwner(nullptr);
+
+    CWnd popup;
+    ASSERT_TRUE(popup.CreateEx(0, nullptr, "owned", WS_POPUP, 0, 0, 20, 20, top.m_hWnd, nullptr));
+    EXPECT_EQ(&top, popup.GetOwner());
+
+    EXPECT_EQ(&top, child.SetParent(&other));
+    EXPECT_EQ(&other, child.GetParent());
+
+    CMenu* menu = top.GetSystemMenu(FALSE);
+    ASSERT_NE(nullptr, menu);
+    EXPECT_TRUE(menu->AppendMenu(MF_STRING, 0x80F0, "Always on Top"));
+    EXPECT_EQ(static_cast<UINT>(MF_UNCHECKED),
+              top.GetSystemMenu(FALSE)->CheckMenuItem(0x80F0, MF_BYCOMMAND | MF_CHECKED));
+    EXPECT_EQ(nullptr, top.GetSystemMenu(TRUE));  // back to the system's own menu
+}
+
+TEST(WndRelations, OwnScrollBars) {
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "s", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, 0, 200, 200, nullptr, nullptr));
+    SCROLLINFO set = {};
+    set.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    set.nMin = 0;
+    set.nMax = 99;
+    set.nPage = 10;
+    set.nPos = 30;
+    EXPECT_TRUE(wnd.SetScrollInfo(SB_VERT, &set));
+    SCROLLINFO got = {};
+    ASSERT_TRUE(wnd.GetScrollInfo(SB_VERT, &got));
+    EXPECT_EQ(99, got.nMax);
+    EXPECT_EQ(10u, got.nPage);
+    EXPECT_EQ(30, got.nPos);
+    EXPECT_EQ(30, wnd.GetScrollPos(SB_VERT));
+    EXPECT_EQ(30, wnd.SetScrollPos(SB_VERT, 40));
+    int low = -1, high = -1;
+    wnd.GetScrollRange(SB_VERT, &low, &high);
+    EXPECT_EQ(0, low);
+    EXPECT_EQ(99, high);
+
+    wnd.ShowScrollBar(SB_HORZ, FALSE);
+    EXPECT_FALSE(wnd.GetStyle() & WS_HSCROLL);
+    EXPECT_TRUE(wnd.GetStyle() & WS_VSCROLL);
+    wnd.ShowScrollBar(SB_BOTH, TRUE);
+    EXPECT_TRUE(wnd.GetStyle() & WS_HSCROLL);
+}
+
+// Records the typed handlers of the keyboard, font and colour messages.
+class KeyFontWnd : public CWnd {
+public:
+    UINT sysKey = 0, sysRepeat = 0, imeChar = 0, imeRepeat = 0;
+    HFONT setFont = nullptr;
+    BOOL setRedraw = -1;
+    int colourChanges = 0;
+    HFONT ownFont = reinterpret_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+
+protected:
+    void OnSysKeyDown(UINT key, UINT repeat, UINT) override {
+        sysKey = key;
+        sysRepeat = repeat;
+    }
+    void OnImeChar(UINT ch, UINT repeat, UINT) override {
+        imeChar = ch;
+        imeRepeat = repeat;
+    }
+    void OnSetFont(HFONT font, BOOL redraw) override {
+        setFont = font;
+        setRedraw = redraw;
+    }
+    HFONT OnGetFont() override { return ownFont; }
+    void OnSysColorChange() override { ++colourChanges; }
+};
+
+TEST(WndDispatch, KeyboardFontAndColourHandlers) {
+    KeyFontWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "k", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    wnd.SendMessage(WM_SYSKEYDOWN, VK_F10, MAKELPARAM(2, 0x2000));
+    EXPECT_EQ(static_cast<UINT>(VK_F10), wnd.sysKey);
+    EXPECT_EQ(2u, wnd.sysRepeat);
+    wnd.SendMessage(WM_IME_CHAR, 0x82A0, MAKELPARAM(1, 0));
+    EXPECT_EQ(0x82A0u, wnd.imeChar);
+    EXPECT_EQ(1u, wnd.imeRepeat);
+    HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    wnd.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    EXPECT_EQ(font, wnd.setFont);
+    EXPECT_TRUE(wnd.setRedraw);
+    EXPECT_EQ(reinterpret_cast<LRESULT>(wnd.ownFont), wnd.SendMessage(WM_GETFONT));
+    wnd.SendMessage(WM_SYSCOLORCHANGE);
+    EXPECT_EQ(1, wnd.colourChanges);
+}
+
+TEST(WndDispatch, BaseFontHandlersReachTheControl) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    CEdit edit;  // the typed handlers' base versions pass the message to the edit control
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), &parent, 9));
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(90, "Arial"));
+    edit.SetFont(&font);
+    ASSERT_NE(nullptr, edit.GetFont());
+    EXPECT_EQ(font.m_hObject, edit.GetFont()->m_hObject);
+}
+
+}  // namespace
