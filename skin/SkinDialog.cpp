@@ -97,6 +97,6 @@ void CSkinDialog::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CSkinDialog::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    if (key == VK_ESCAPE) OnCancel();
+    if (m_routeKeyDown && key == VK_ESCAPE) OnCancel();
     CDialog::OnKeyDown(key, repeat, flags);
 }

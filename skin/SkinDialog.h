@@ -28,12 +28,17 @@ public:
     void SetRoundRegion(int top, int bottom);
 
     void OnLButtonDown(UINT flags, CPoint point) override;
+    // Escape ends the window through OnCancel (an override runs), then the default
+    // handling; only for a window that routes its key presses here.
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
 
     // 1: only a press in the top strip drags; 0: a press anywhere drags this window.
     int m_dragStrip = 1;
     // 1: a press in the strip drags the parent window (pages inside a frame).
     int m_dragParent = 1;
+    // The About dialog routes its key presses to OnKeyDown; every other window keeps
+    // the default key handling, so that Escape does only what the window itself says.
+    bool m_routeKeyDown = false;
 
 protected:
     CSkinLabel m_captionShadow{0};

@@ -154,7 +154,7 @@ TEST(SkinCaptionTest, TheCaptionIsTwoLabelsAndANullTextMakesNone) {
 // Ends itself from inside its modal loop with the message it was given.
 class CSelfEndingDialog : public CTestDialog {
 public:
-    CSelfEndingDialog(UINT message, WPARAM wParam) : m_message(message), m_wParam(wParam) {}
+    CSelfEndingDialog(UINT message, WPARAM wParam) : m_message(message), m_wParam(wParam) { m_routeKeyDown = true; }
     BOOL OnInitDialog() override {
         BOOL result = CTestDialog::OnInitDialog();
         PostMessage(m_message, m_wParam, 0);
@@ -178,6 +178,23 @@ TEST(SkinEndingsTest, OkAndCancelEndTheDialogAndEscapeGoesThroughTheOverride) {
         CSelfEndingDialog dialog(c.message, c.wParam);
         EXPECT_EQ(c.result, dialog.DoModal());
         EXPECT_EQ(c.cancels, dialog.cancels);
+    }
+}
+
+// Escape reaches a skinned window's key handler whenever it has the focus itself. Only a
+// window that routes its key presses (the About dialog) ends on it; a corner window
+// or a page must not end without what its own cancel does.
+TEST(SkinEndingsTest, EscapeEndsOnlyAWindowThatRoutesItsKeys) {
+    for (const bool routes : {false, true}) {
+        SCOPED_TRACE(routes ? "routes its keys" : "default key handling");
+        CTestDialog dialog;
+        dialog.m_routeKeyDown = routes;
+        ASSERT_TRUE(dialog.Create(IDD_SKIN_TEST, TestHost()));
+        dialog.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_EQ(dialog.cancels, routes ? 1 : 0);
+        dialog.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        EXPECT_EQ(dialog.cancels, routes ? 1 : 0) << "other keys never end the window";
+        if (dialog.m_hWnd) dialog.DestroyWindow();
     }
 }
 
