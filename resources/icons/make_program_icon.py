@@ -29,8 +29,7 @@ def draw(s):
     return picture, coverage
 
 
-def image(s):
-    picture, coverage = draw(s)
+def image(s, picture, coverage):
     header = struct.pack("<IiiHHIIiiII", 40, s, 2 * s, 1, 32, 0, 0, 0, 0, 0, 0)
     pixels = bytearray()
     mask_row = ((s + 31) // 32) * 4
@@ -47,14 +46,19 @@ def image(s):
     return header + bytes(pixels) + bytes(mask)
 
 
-def icon_file():
-    images = [image(s) for s in SIZES]
+def icon_file_of(entries):
+    """An icon file of (size, picture, coverage) images, in that order."""
+    images = [image(s, picture, coverage) for s, picture, coverage in entries]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
-    for s, data in zip(SIZES, images):
+    for (s, _, _), data in zip(entries, images):
         out += struct.pack("<BBBBHHII", s, s, 0, 0, 1, 32, len(data), offset)
         offset += len(data)
     return out + b"".join(images)
+
+
+def icon_file():
+    return icon_file_of([(s,) + draw(s) for s in SIZES])
 
 
 if __name__ == "__main__":

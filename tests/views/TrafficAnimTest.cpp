@@ -1,5 +1,6 @@
 #include "views/TrafficAnim.h"
 #include "engine/WindowMessages.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,28 @@ TEST(TrafficAnimThread, AnimatesTrafficAndEndsWhenStopped) {
     StopTrafficAnim();
     EXPECT_FALSE(IsTrafficAnimRunning());
     SetTrafficAnimEnvironment(TrafficAnimEnvironment{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrafficAnimIcons, EveryFrameIsAnIconOfTheProgram) {
+    const std::string program = BuildFolder() + "Tessarine.exe";
+    HMODULE resources = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(resources, nullptr) << program;
+    for (int mode = 1; mode <= 2; ++mode) {
+        for (int kind = ANIM_BOTH; kind <= ANIM_IDLE; ++kind) {
+            const int frames = kind == ANIM_IDLE ? 0 : kTrafficAnimFrames;
+            for (int i = 0; i < frames; ++i) {
+                const UINT id = TrafficAnimIcon(kind, mode) + i;
+                HANDLE icon = LoadImageA(resources, MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR);
+                EXPECT_NE(icon, nullptr) << id;
+                if (icon) DestroyIcon(static_cast<HICON>(icon));
+            }
+        }
+    }
+    FreeLibrary(resources);
 }
 
 }  // namespace
