@@ -10,3 +10,12 @@
 #define IDC_PRODUCT      1006
 #define IDC_PROGRAM_ICON 1120
 #define IDC_GROUP_INFO   1166
+
+// The blocked-connection alert; its port and address controls are the query window's.
+#define IDD_APP_BLOCK_MSG      128
+#define IDC_LABEL_LOCAL_PORT   1011
+#define IDC_LABEL_REMOTE_SITE  1012
+#define IDC_LABEL_REMOTE_PORT  1013
+#define IDC_LOCAL_PORT         1022
+#define IDC_REMOTE_SITE        1023
+#define IDC_REMOTE_PORT        1024

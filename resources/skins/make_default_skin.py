@@ -561,8 +561,6 @@ def meter_background(c, w, h):
     c.fill(0, 0, w, h, PANEL)
     c.fill(w - METER_RIGHT, 0, METER_RIGHT, h, (244, 246, 249))
     c.fill(w - METER_RIGHT, 6, 1, h - 12, PANEL_EDGE)
-    c.text(10, IN_ROW - 1, "In", "bold", MUTED)
-    c.text(10, OUT_ROW - 1, "Out", "bold", MUTED)
 
 
 def segment(colour):
@@ -765,14 +763,18 @@ def app_info():
 CORNER_W = 320
 
 
+BLOCK_APP_H = 190
+
+
 def block_app():
-    w, h = CORNER_W, 178
+    # The message takes two lines: "<program> was prevented from ..." is long.
+    w, h = CORNER_W, BLOCK_APP_H
     return [color("Color", BODY), Value("Dlg", "0,0,%d,%d" % (w, h)), point("Radius", 8, 0),
             Label("Label_Group_Info", 10, 38, w - 20, h - 48), Rect("Icon", 22, 58, 32, 32),
-            Label("Label_Product", 66, 58, w - 84, 16),
-            Label("Label_Local_Port", 66, 82, 96, 16), Label("Local_Port", 166, 82, w - 184, 16),
-            Label("Label_Remote_Site", 66, 102, 96, 16), Label("Remote_Site", 166, 102, w - 184, 16),
-            Label("Label_Remote_Port", 66, 122, 96, 16), Label("Remote_Port", 166, 122, w - 184, 16)]
+            Label("Label_Product", 66, 58, w - 84, 30),
+            Label("Label_Local_Port", 66, 94, 96, 16), Label("Local_Port", 166, 94, w - 184, 16),
+            Label("Label_Remote_Site", 66, 114, 96, 16), Label("Remote_Site", 166, 114, w - 184, 16),
+            Label("Label_Remote_Port", 66, 134, 96, 16), Label("Remote_Port", 166, 134, w - 184, 16)]
 
 
 def block_popup():
@@ -845,7 +847,7 @@ WINDOWS = [
     ("Option_Spyware_Dlg", option_page("Option_Spyware_Dlg"), []),
     ("MenuEdit_App", app_info(), [("RightMenu_AppEdit", "AppEdit.bmp", (APP_INFO_W, APP_INFO_H)),
                                   ("AppInfo", "AppInfo.bmp", (APP_INFO_W, APP_MONITOR_H))]),
-    ("Block_Message_App", block_app(), [("Msg_App_Site_Dialog", "MsgApp.bmp", (CORNER_W, 178))]),
+    ("Block_Message_App", block_app(), [("Msg_App_Site_Dialog", "MsgApp.bmp", (CORNER_W, BLOCK_APP_H))]),
     ("Block_Message_Popup", block_popup(), [("Msg_Popup_Dialog", "MsgPopup.bmp", (CORNER_W, 150))]),
     ("Query_AppDlg", query_app(), [("Query_App_Dialog_New", "QueryAppNew.bmp", (CORNER_W, 244)),
                                    ("Query_App_Dialog_Repeat", "QueryAppRepeat.bmp", (CORNER_W, 244))]),
