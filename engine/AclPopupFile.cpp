@@ -91,6 +91,16 @@ int CAclPopupFile::ReadHeader(PopupAclHeader& header) {
     return cause == CFileException::endOfFile ? POPUPACL_DONE : cause;
 }
 
+int CAclPopupFile::ReadFullHeader(PopupAclHeader& header) {
+    header = PopupAclHeader{};
+    if (!IsOpen()) return POPUPACL_NOT_OPEN;
+    if (Seek(0, begin) < 0) return Cause();
+    const UINT read = Read(&header, kHeaderSize);
+    const int cause = GetLastCause();
+    if (cause != 0 && cause != CFileException::endOfFile) return cause;
+    return read == kHeaderSize ? POPUPACL_DONE : POPUPACL_SHORT_FILE;
+}
+
 int CAclPopupFile::WriteHeader(const PopupAclHeader& header) {
     if (!IsOpen()) return POPUPACL_NOT_OPEN;
     if (Seek(0, begin) < 0 || !Write(&header, kHeaderSize)) return Cause();

@@ -62,6 +62,9 @@ public:
     int Open(const CString& path);
     int CreateHeader();
     int ReadHeader(PopupAclHeader& header);
+    // The header as the file holds it, for a change that is written back: the buffer is
+    // zeroed first, and a file shorter than the header gives POPUPACL_SHORT_FILE.
+    int ReadFullHeader(PopupAclHeader& header);
     int WriteHeader(const PopupAclHeader& header);
     virtual int Flush();
 

@@ -1,0 +1,51 @@
+// The options: a modal skinned window with four tabs, each showing one page in the page
+// frame. Pages keep their unapplied changes while other tabs are shown; the close button
+// offers to save what some page has not applied.
+#pragma once
+
+#include "OptionPage.h"
+#include "SetFirewallPage.h"
+#include "SetPopupPage.h"
+#include "SetSpywarePage.h"
+#include "SetSystemPage.h"
+
+class CSetSub : public CSkinDialog {
+public:
+    enum PageIndex { SystemPage = 0, FirewallPage = 1, PopupPage = 2, SpywarePage = 3, PageCount = 4 };
+
+    explicit CSetSub(const OptionStores& stores, CWnd* parent = nullptr);
+    ~CSetSub() override;
+
+    BOOL OnInitDialog() override;
+    BOOL OnCmdMsg(UINT id, int code) override;
+
+    void ShowSystemPage() { ShowPage(SystemPage); }
+    void ShowFirewallPage() { ShowPage(FirewallPage); }
+    void ShowPopupPage() { ShowPage(PopupPage); }
+    void ShowSpywarePage() { ShowPage(SpywarePage); }
+    void OnCloseButton();
+    void OnHelp();
+
+    int GetCurrentPage() const { return m_currentPage; }
+    // By PageIndex.
+    COptionPage& Page(int index);
+    CMyBitmapButton& Tab(int index) { return m_tabs[index]; }
+
+protected:
+    void OnDestroy() override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
+
+private:
+    void ShowPage(int index);
+
+    OptionStores m_stores;
+    CStatic m_pageFrame;
+    CMyFileBitmap m_background;
+    CMyBitmapButton m_help, m_close;
+    CMyBitmapButton m_tabs[PageCount];
+    int m_currentPage = SystemPage;
+    CSetSystemPage m_systemPage;
+    CSetFirewallPage m_firewallPage;
+    CSetSpywarePage m_spywarePage;
+    CSetPopupPage m_popupPage;
+};
