@@ -24,6 +24,7 @@ BOOL CAboutDlg::OnInitDialog() {
     // The box shows in the taskbar.
     ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
     m_dragParent = 0;
+    m_routeKeyDown = true;
     SetIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kProgramIcon)), TRUE);
     SetWindowText(kAboutCaption);
     SetCaption(kAboutCaption);
