@@ -1,5 +1,6 @@
 #include "OstrevaneApp.h"
 
+#include "HelpTopics.h"
 #include "Install.h"
 #include "PacketMonitor.h"
 #include "Utility.h"
@@ -29,33 +30,6 @@ const char kNoFilterLibrary[] = "Vantok.dll is not found or denied access.";
 
 const UINT kMainDialogId = 100;
 const int kMainWindowEndCode = 2;
-
-struct HelpTopic {
-    DWORD data;
-    const char* topic;
-};
-
-// Help data is 0x20000 + the dialog's resource id.
-const HelpTopic kHelpTopics[] = {
-    {0x20064, "::/Html/getting_started.htm"},
-    {0x20066, "::/Html/config_the_options.htm#configure_the_options_system"},
-    {0x2006B, "::/Html/net_state.htm"},
-    {0x2006C, "::/Html/view_the_logs.htm"},
-    {0x2006D, "::/Html/program_filter.htm"},
-    {0x20070, "::/Html/block_the_dangerous_internet_sites.htm"},
-    {0x20079, "::/Html/config_the_options.htm#configure_the_options_firewall"},
-    {0x2007A, "::/Html/config_the_options.htm"},
-    {0x2007B, "::/Html/config_the_options.htm#configure_the_options_spyware"},
-    {0x2007C, "::/Html/config_the_options.htm#configure_the_options_popup"},
-    {0x2007E, "::/Html/popup_stopper.htm#popup_stopper_set_exceptions"},
-};
-
-const char* FindHelpTopic(DWORD data) {
-    for (const HelpTopic& entry : kHelpTopics) {
-        if (entry.data == data) return entry.topic;
-    }
-    return nullptr;
-}
 
 } // namespace
 
