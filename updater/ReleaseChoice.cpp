@@ -2,9 +2,8 @@
 
 #include "PathRules.h"
 
+#include <algorithm>
 #include <vector>
-
-namespace {
 
 void ReadRelease(const CProfileFile& file, const std::string& section, ReleaseEntry& release) {
     release.mainVersion = file.GetInt(section, "mainversion");
@@ -21,8 +20,6 @@ void ReadRelease(const CProfileFile& file, const std::string& section, ReleaseEn
     release.verifyMethod = file.GetInt(section, "verifymethod");
     release.verifyCode = file.GetLongString(section, "verifycode");
 }
-
-}  // namespace
 
 void ReadComponent(const CProfileFile& versions, const std::string& section, ComponentEntry& component) {
     component.description = versions.GetString(section, "description");
@@ -52,7 +49,7 @@ bool SaveComponent(const CProfileFile& versions, const std::string& section, con
 }
 
 bool ChooseRelease(const std::string& releaseFile, bool isMainApp, int installedMain, int installedMini,
-                   ComponentEntry& component, ReleaseEntry& release) {
+                   const ComponentEntry& component, ReleaseEntry& release) {
     CProfileFile file;
     file.SetPath(releaseFile);
     std::vector<std::string> sections = file.GetSectionNames();
@@ -66,12 +63,15 @@ bool ChooseRelease(const std::string& releaseFile, bool isMainApp, int installed
         if (!isMainApp && IsVersionLower(installedMain, installedMini, dependMain, dependMini))
             continue;
         ReadRelease(file, *section, release);
-        // A release file may move the next check elsewhere, but never to nowhere or
-        // to a scheme the updater does not fetch.
-        if (IsDownloadUrl(release.checkUrl))
-            component.checkUrl = release.checkUrl;
-        component.checkInterval = release.updateInterval;
         return true;
     }
     return false;
+}
+
+void TakeNextCheck(const ReleaseEntry& release, ComponentEntry& component) {
+    // A release may move the next check elsewhere, but never to nowhere or to a scheme
+    // the updater does not fetch.
+    if (IsDownloadUrl(release.checkUrl))
+        component.checkUrl = release.checkUrl;
+    component.checkInterval = std::max(0, std::min(release.updateInterval, kMaxCheckInterval));
 }

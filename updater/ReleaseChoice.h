@@ -16,8 +16,18 @@ void ReadComponent(const CProfileFile& versions, const std::string& section, Com
 bool SaveComponent(const CProfileFile& versions, const std::string& section, const ComponentEntry& component,
                    const std::string& today);
 
+// Every key of one release section of a release description file.
+void ReadRelease(const CProfileFile& file, const std::string& section, ReleaseEntry& release);
+
 // Picks the newest applicable release, looking at the last section first. A release
 // for another component than the firewall program needs the installed firewall version
-// to meet its dependency. On success the component takes the release's next-check data.
+// to meet its dependency. The component is not changed.
 bool ChooseRelease(const std::string& releaseFile, bool isMainApp, int installedMain, int installedMini,
-                   ComponentEntry& component, ReleaseEntry& release);
+                   const ComponentEntry& component, ReleaseEntry& release);
+
+// The longest check interval a release may set, in days.
+constexpr int kMaxCheckInterval = 365;
+
+// The component takes the next-check address and interval of a release whose payload
+// verified: an unverified answer must not move or silence later checks.
+void TakeNextCheck(const ReleaseEntry& release, ComponentEntry& component);

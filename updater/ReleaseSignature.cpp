@@ -90,16 +90,23 @@ bool DigestPayload(HANDLE payload, std::string& hexDigest) {
     return context.Acquire() && hash.Create(context) && HashFile(hash, payload) && FinishDigest(hash, hexDigest);
 }
 
-std::string MakeSignedStatement(const ReleaseEntry& release, const std::string& payloadHexDigest) {
-    return "UpDate release signature 1\n"
+std::string MakeSignedStatement(const std::string& component, const ReleaseEntry& release,
+                                const std::string& payloadHexDigest) {
+    return "UpDate release signature 2\n"
+           "component=" + component + "\n" +
            "targetfilename=" + release.targetFileName + "\n" +
            "mainversion=" + std::to_string(release.mainVersion) + "\n" +
            "miniversion=" + std::to_string(release.miniVersion) + "\n" +
+           "dependmainversion=" + std::to_string(release.dependMainVersion) + "\n" +
+           "dependminiversion=" + std::to_string(release.dependMiniVersion) + "\n" +
            "action=" + std::to_string(release.action) + "\n" +
+           "checkurl=" + release.checkUrl + "\n" +
+           "updateinternal=" + std::to_string(release.updateInterval) + "\n" +
            "sha256=" + payloadHexDigest + "\n";
 }
 
-bool VerifyPayload(const std::vector<BYTE>& publicKeyBlob, HANDLE payload, const ReleaseEntry& release) {
+bool VerifyPayload(const std::vector<BYTE>& publicKeyBlob, HANDLE payload, const std::string& component,
+                   const ReleaseEntry& release) {
     if (release.verifyMethod != kVerifyMethodRsaSha256 || !IsUsablePublicKeyBlob(publicKeyBlob))
         return false;
     std::vector<BYTE> signature;
@@ -112,7 +119,7 @@ bool VerifyPayload(const std::vector<BYTE>& publicKeyBlob, HANDLE payload, const
     bool digested = RewindFile(payload) && DigestPayload(payload, payloadDigest);
     if (!RewindFile(payload) || !digested)
         return false;
-    std::string statement = MakeSignedStatement(release, payloadDigest);
+    std::string statement = MakeSignedStatement(component, release, payloadDigest);
 
     CryptContext context;
     CryptKey key;

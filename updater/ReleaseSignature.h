@@ -6,12 +6,21 @@
 // SHA-256) by the publisher's key over the bytes of this statement, each line ending
 // in one line feed:
 //
-//     UpDate release signature 1
+//     UpDate release signature 2
+//     component=<the component's section name in "fileversion.ini">
 //     targetfilename=<the release's "targetfilename", as written>
 //     mainversion=<the release's "mainversion", decimal>
 //     miniversion=<the release's "miniversion", decimal>
+//     dependmainversion=<the release's "dependmainversion", decimal>
+//     dependminiversion=<the release's "dependminiversion", decimal>
 //     action=<the release's "action", decimal>
+//     checkurl=<the release's "checkurl", as written>
+//     updateinternal=<the release's "updateinternal", decimal>
 //     sha256=<SHA-256 of the payload, 64 lower-case hexadecimal digits>
+//
+// So a release is bound to its component and to every key that chose it or that
+// decides the component's next check: served under another component's address, or
+// with any of these keys changed, it no longer verifies.
 //
 // The publisher's public key is the file kPublisherKeyFile in the program folder: the
 // platform's public-key blob of an RSA signature key of at least 2048 bits.
@@ -35,11 +44,14 @@ std::string ToHex(const BYTE* data, DWORD size);
 // The SHA-256 of what the file handle reads from its current position to the end.
 bool DigestPayload(HANDLE payload, std::string& hexDigest);
 
-std::string MakeSignedStatement(const ReleaseEntry& release, const std::string& payloadHexDigest);
+std::string MakeSignedStatement(const std::string& component, const ReleaseEntry& release,
+                                const std::string& payloadHexDigest);
 
-// Any fault (no key, unknown method, malformed code, a wrong signature) is a refusal.
-// The payload is read from its start; its file position is left at the start again.
-bool VerifyPayload(const std::vector<BYTE>& publicKeyBlob, HANDLE payload, const ReleaseEntry& release);
+// Any fault (no key, unknown method, malformed code, a wrong signature, a release
+// signed for another component) is a refusal. The payload is read from its start; its
+// file position is left at the start again.
+bool VerifyPayload(const std::vector<BYTE>& publicKeyBlob, HANDLE payload, const std::string& component,
+                   const ReleaseEntry& release);
 
 // The whole file, or false when it cannot be read or is larger than maxBytes.
 bool ReadSmallFile(const std::string& path, std::vector<BYTE>& contents, DWORD maxBytes);

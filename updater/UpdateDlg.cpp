@@ -212,6 +212,7 @@ void CUpdateDlg::OnPayloadFetched() {
         return;
     }
     m_retryCount = 0;
+    TakeNextCheck(m_release, m_component);
     CString status;
     status.Format(LoadText(IDS_UPDATING), m_component.description.c_str());
     SetStatusText(status);
@@ -260,7 +261,7 @@ void CUpdateDlg::SaveComponent() {
     ::SaveComponent(m_versions, m_section, m_component, m_today);
 }
 
-bool CUpdateDlg::FindRelease(const std::string& cacheFile, ComponentEntry& component, ReleaseEntry& release) {
+bool CUpdateDlg::FindRelease(const std::string& cacheFile, const ComponentEntry& component, ReleaseEntry& release) {
     return ChooseRelease(cacheFile, m_isMainApp, m_installedMain, m_installedMini, component, release);
 }
 
@@ -272,7 +273,7 @@ bool CUpdateDlg::AskToUpdate() {
 bool CUpdateDlg::VerifyDownloadedPayload(const PayloadFile& payload) const {
     std::vector<BYTE> publicKey;
     return ReadSmallFile(m_programDir + kPublisherKeyFile, publicKey, kMaxKeyFileBytes) &&
-           VerifyPayload(publicKey, payload.Get(), m_release);
+           VerifyPayload(publicKey, payload.Get(), m_section, m_release);
 }
 
 ApplyResult CUpdateDlg::ApplyRelease(const ReleaseEntry& release, const PayloadFile& payload) {

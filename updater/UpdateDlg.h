@@ -47,7 +47,7 @@ private:
 
     bool IsCheckDue() const;
     void SaveComponent();
-    bool FindRelease(const std::string& cacheFile, ComponentEntry& component, ReleaseEntry& release);
+    bool FindRelease(const std::string& cacheFile, const ComponentEntry& component, ReleaseEntry& release);
     bool AskToUpdate();
     bool VerifyDownloadedPayload(const PayloadFile& payload) const;
     ApplyResult ApplyRelease(const ReleaseEntry& release, const PayloadFile& payload);

@@ -22,14 +22,21 @@ protected:
         m_release.miniVersion = 7;
         m_release.action = kActionCopy;
         m_release.verifyMethod = kVerifyMethodRsaSha256;
+        m_release.dependMainVersion = 1;
+        m_release.dependMiniVersion = 2;
+        m_release.checkUrl = "http://updates.invalid/next.ini";
+        m_release.updateInterval = 7;
         m_folder.Write("payload.bin", "new program contents");
-        ASSERT_TRUE(SignPayload(s_private, m_folder.File("payload.bin"), m_release, m_release.verifyCode));
+        ASSERT_TRUE(SignPayload(s_private, m_folder.File("payload.bin"), kComponent, m_release, m_release.verifyCode));
     }
 
-    bool Verify(const ReleaseEntry& release, const std::vector<BYTE>& key = s_public) {
+    bool Verify(const ReleaseEntry& release, const std::vector<BYTE>& key = s_public,
+                const std::string& component = kComponent) {
         PayloadFile payload;
-        return payload.Open(m_folder.File("payload.bin")) && VerifyPayload(key, payload.Get(), release);
+        return payload.Open(m_folder.File("payload.bin")) && VerifyPayload(key, payload.Get(), component, release);
     }
+
+    static constexpr const char* kComponent = "mainapp";
 
     static std::vector<BYTE> s_private, s_public, s_otherPrivate, s_otherPublic;
     CTestFolder m_folder;
@@ -49,12 +56,16 @@ TEST_F(PayloadTest, SignedPayloadVerifies) {
     EXPECT_TRUE(Verify(upperCase));
 }
 
-TEST_F(PayloadTest, SignatureCoversNameVersionsAndAction) {
+TEST_F(PayloadTest, SignatureCoversNameVersionsDependencyActionAndNextCheck) {
     struct Case { const char* what; void (*change)(ReleaseEntry&); } cases[] = {
         {"target name", [](ReleaseEntry& r) { r.targetFileName = "Other.exe"; }},
         {"main version", [](ReleaseEntry& r) { r.mainVersion = 2; }},
         {"mini version", [](ReleaseEntry& r) { r.miniVersion = 6; }},
+        {"dependency main version", [](ReleaseEntry& r) { r.dependMainVersion = 0; }},
+        {"dependency mini version", [](ReleaseEntry& r) { r.dependMiniVersion = 1; }},
         {"action", [](ReleaseEntry& r) { r.action = kActionOpen; }},
+        {"next check address", [](ReleaseEntry& r) { r.checkUrl = "http://elsewhere.invalid/r.ini"; }},
+        {"next check interval", [](ReleaseEntry& r) { r.updateInterval = 9999; }},
         {"no method", [](ReleaseEntry& r) { r.verifyMethod = 0; }},
         {"unknown method", [](ReleaseEntry& r) { r.verifyMethod = 2; }},
         {"empty code", [](ReleaseEntry& r) { r.verifyCode.clear(); }},
@@ -71,6 +82,14 @@ TEST_F(PayloadTest, SignatureCoversNameVersionsAndAction) {
     }
 }
 
+// A release signed for the firewall program is no release of another component, even
+// when it is served under that component's address.
+TEST_F(PayloadTest, ReleaseSignedForAnotherComponentFails) {
+    EXPECT_FALSE(Verify(m_release, s_public, "zv.dat"));
+    EXPECT_FALSE(Verify(m_release, s_public, "MAINAPP"));
+    EXPECT_TRUE(Verify(m_release, s_public, "mainapp"));
+}
+
 TEST_F(PayloadTest, ChangedPayloadOrOtherKeyFails) {
     EXPECT_FALSE(Verify(m_release, s_otherPublic));
     EXPECT_FALSE(Verify(m_release, {}));
@@ -83,7 +102,7 @@ TEST_F(PayloadTest, TooSmallKeyIsRefused) {
     std::vector<BYTE> smallPrivate, smallPublic;
     ASSERT_TRUE(GenerateKeyPair(1024, smallPrivate, smallPublic));
     ReleaseEntry release = m_release;
-    ASSERT_TRUE(SignPayload(smallPrivate, m_folder.File("payload.bin"), release, release.verifyCode));
+    ASSERT_TRUE(SignPayload(smallPrivate, m_folder.File("payload.bin"), kComponent, release, release.verifyCode));
     EXPECT_FALSE(Verify(release, smallPublic));
 }
 

@@ -4,6 +4,7 @@
 #include "../../framework/Handle.h"
 #include "../../updater/CheckDue.h"
 #include "../../updater/ProfileFile.h"
+#include "../../updater/ReleaseChoice.h"
 #include "../../updater/ReleaseSignature.h"
 #include "../../updater/tools/ReleaseSigner.h"
 #include "../support/TestFolder.h"
@@ -59,17 +60,25 @@ protected:
         return text;
     }
 
-    // The "verifycode" of "/payload.bin" for these release fields.
+    // The "verifycode" of a payload for the release section of releaseText, released for
+    // the component, read as the publisher's tool reads it.
+    std::string SignatureOf(const std::string& component, const std::string& releaseText,
+                            const std::string& payload = "payload.bin") {
+        const std::string path = m_payloads.NewFile(".ini");
+        WriteFileText(path, releaseText);
+        CProfileFile file;
+        file.SetPath(path);
+        ReleaseEntry release;
+        ReadRelease(file, file.GetSectionNames().front(), release);
+        std::string code;
+        EXPECT_TRUE(SignPayload(s_private, m_payloads.File(payload), component, release, code));
+        return code;
+    }
+
+    // The "verifycode" of the payload for these release fields of the firewall program.
     std::string SignatureFor(int main, int mini, int action, const std::string& target,
                              const std::string& payload = "payload.bin") {
-        ReleaseEntry release;
-        release.targetFileName = target;
-        release.mainVersion = main;
-        release.miniVersion = mini;
-        release.action = action;
-        std::string code;
-        EXPECT_TRUE(SignPayload(s_private, m_payloads.File(payload), release, code));
-        return code;
+        return SignatureOf("mainapp", ReleaseText(main, mini, action, target, ""), payload);
     }
 
     std::string ReleaseText(int main, int mini, int action, const std::string& target, const std::string& code,
@@ -82,10 +91,12 @@ protected:
                extra;
     }
 
-    // A release whose payload "/payload.bin" is signed for exactly its own fields.
+    // A release whose payload "/payload.bin" is signed for exactly its own fields and
+    // for the component.
     std::string SignedRelease(int main, int mini, int action, const std::string& target = "Tessarine.exe",
-                              const std::string& extra = "") {
-        return ReleaseText(main, mini, action, target, SignatureFor(main, mini, action, target), 1, extra);
+                              const std::string& extra = "", const std::string& component = "mainapp") {
+        const std::string code = SignatureOf(component, ReleaseText(main, mini, action, target, "", 1, extra));
+        return ReleaseText(main, mini, action, target, code, 1, extra);
     }
 
     void ServeRelease(const std::string& path, const std::string& text) {
@@ -236,6 +247,40 @@ TEST_F(UpDateProgram, PayloadThatFailsItsCheckIsNeverApplied) {
     }
 }
 
+// An old signed release of the firewall program served under the definitions'
+// address: chosen for "zv.dat" by its versions, it must not verify there.
+TEST_F(UpDateProgram, ReleaseSignedForAnotherComponentIsRefused) {
+    WriteVersions(Component("mainapp", "", "01/01/2001") + Component("zv.dat", m_server.Url("/zv.ini"), "01/01/2001"));
+    ServeRelease("/zv.ini", SignedRelease(1, 5, 2));
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Run(texts));
+    EXPECT_EQ(m_server.RequestCount("/payload.bin"), 4);
+    EXPECT_EQ(m_program.Read("Tessarine.exe"), kOldProgram);
+    EXPECT_FALSE(m_program.Exists("zv.dat"));
+    EXPECT_EQ(Value("zv.dat", "miniversion"), "0");
+}
+
+// Where and how often the next check looks comes only from a release that verified,
+// and the interval stays within a year.
+TEST_F(UpDateProgram, NextCheckComesOnlyFromAVerifiedRelease) {
+    const std::string elsewhere = "checkurl=" + m_server.Url("/elsewhere.ini") + "\nupdateinternal=100000\n";
+    struct Case { const char* what; std::string release; std::string checkUrl; std::string interval; } cases[] = {
+        {"unverified", ReleaseText(1, 5, 2, "Tessarine.exe", SignatureFor(1, 5, 2, "Other.exe"), 1, elsewhere),
+         m_server.Url("/main.ini"), "1"},
+        {"verified", SignedRelease(1, 5, 2, "Tessarine.exe", elsewhere), m_server.Url("/elsewhere.ini"), "365"},
+    };
+    for (const Case& c : cases) {
+        ServeRelease("/main.ini", c.release);
+        WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
+        UpdaterProcess updater;
+        std::vector<std::string> texts;
+        ASSERT_TRUE(updater.Start(m_program.File("UpDate.exe")) && updater.RunToEnd(AnswerYes, texts, kRunTimeoutMs))
+            << c.what;
+        EXPECT_EQ(Value("mainapp", "checkurl"), c.checkUrl) << c.what;
+        EXPECT_EQ(Value("mainapp", "checkinternal"), c.interval) << c.what;
+    }
+}
+
 TEST_F(UpDateProgram, DownloadThatCannotStartFinishesOnlyThatComponent) {
     WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001") +
                   Component("zv.dat", m_server.Url("/zv.ini"), "01/01/2001"));
@@ -298,7 +343,7 @@ TEST_F(UpDateProgram, OneYesCoversEveryComponentOfTheRun) {
     WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001") +
                   Component("zv.dat", m_server.Url("/zv.ini"), "01/01/2001"));
     ServeRelease("/main.ini", SignedRelease(1, 5, 2));
-    ServeRelease("/zv.ini", SignedRelease(2, 1, 2, "zv.dat"));
+    ServeRelease("/zv.ini", SignedRelease(2, 1, 2, "zv.dat", "", "zv.dat"));
     std::vector<std::string> texts;
     ASSERT_TRUE(Run(texts));
     EXPECT_EQ(texts, (std::vector<std::string>{"Install version 1.5?"}));

@@ -206,7 +206,7 @@ TEST(ChooseRelease, NewestApplicableReleaseFromTheEnd) {
     }
 }
 
-TEST(ChooseRelease, ReadsEveryKeyAndTakesOverTheNextCheck) {
+TEST(ChooseRelease, ReadsEveryKeyAndLeavesTheComponentAsItIs) {
     CTestFolder folder;
     std::string signature(512, 'A');
     std::string longUrl = "http://host.invalid/" + std::string(400, 'p');
@@ -216,6 +216,8 @@ TEST(ChooseRelease, ReadsEveryKeyAndTakesOverTheNextCheck) {
                      "checkurl=https://next.invalid/r.ini\nupdateinternal=14\nverifymethod=1\nverifycode=" +
                      signature + "\n");
     ComponentEntry component;
+    component.checkUrl = "http://old.invalid/r.ini";
+    component.checkInterval = 4;
     ReleaseEntry release;
     ASSERT_TRUE(ChooseRelease(folder.File("release.ini"), true, 0, 0, component, release));
     EXPECT_EQ(release.dependMiniVersion, 2);
@@ -226,21 +228,33 @@ TEST(ChooseRelease, ReadsEveryKeyAndTakesOverTheNextCheck) {
     EXPECT_EQ(release.afterInfo, "Done.");
     EXPECT_EQ(release.verifyMethod, 1);
     EXPECT_EQ(release.verifyCode, signature);
-    EXPECT_EQ(component.checkUrl, "https://next.invalid/r.ini");
-    EXPECT_EQ(component.checkInterval, 14);
+    EXPECT_EQ(release.checkUrl, "https://next.invalid/r.ini");
+    EXPECT_EQ(release.updateInterval, 14);
+    EXPECT_EQ(component.checkUrl, "http://old.invalid/r.ini") << "the next check waits for a verified payload";
+    EXPECT_EQ(component.checkInterval, 4);
 }
 
-TEST(ChooseRelease, NextCheckAddressMustStayHttp) {
+TEST(TakeNextCheck, AddressMustStayHttpAndTheIntervalWithinAYear) {
     const char* refused[] = {"", "file:///C:/windows/r.ini", "ftp://host/r.ini", "javascript:alert(1)", "http://"};
-    CTestFolder folder;
     for (const char* url : refused) {
-        folder.Write("release.ini", std::string("[r]\nmainversion=5\ncheckurl=") + url + "\nupdateinternal=9\n");
+        ReleaseEntry release;
+        release.checkUrl = url;
+        release.updateInterval = 9;
         ComponentEntry component;
         component.checkUrl = "http://kept.invalid/r.ini";
-        ReleaseEntry release;
-        ASSERT_TRUE(ChooseRelease(folder.File("release.ini"), true, 0, 0, component, release));
+        TakeNextCheck(release, component);
         EXPECT_EQ(component.checkUrl, "http://kept.invalid/r.ini") << url;
         EXPECT_EQ(component.checkInterval, 9) << url;
+    }
+    struct Case { int given, kept; } intervals[] = {{14, 14}, {0, 0}, {-3, 0}, {365, 365}, {366, 365}, {2000000000, 365}};
+    for (const Case& c : intervals) {
+        ReleaseEntry release;
+        release.checkUrl = "https://next.invalid/r.ini";
+        release.updateInterval = c.given;
+        ComponentEntry component;
+        TakeNextCheck(release, component);
+        EXPECT_EQ(component.checkUrl, "https://next.invalid/r.ini");
+        EXPECT_EQ(component.checkInterval, c.kept) << c.given;
     }
 }
 

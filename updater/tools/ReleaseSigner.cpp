@@ -34,14 +34,14 @@ bool GenerateKeyPair(DWORD bits, std::vector<BYTE>& privateBlob, std::vector<BYT
            ExportKey(key, PRIVATEKEYBLOB, privateBlob) && ExportKey(key, PUBLICKEYBLOB, publicBlob);
 }
 
-bool SignPayload(const std::vector<BYTE>& privateBlob, const std::string& payloadPath, const ReleaseEntry& release,
-                 std::string& verifyCode) {
+bool SignPayload(const std::vector<BYTE>& privateBlob, const std::string& payloadPath, const std::string& component,
+                 const ReleaseEntry& release, std::string& verifyCode) {
     CFileHandle payload(CreateFileA(payloadPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     std::string digest;
     if (!payload.IsValid() || !DigestPayload(payload.Get(), digest))
         return false;
-    std::string statement = MakeSignedStatement(release, digest);
+    std::string statement = MakeSignedStatement(component, release, digest);
 
     CryptContext context;
     CryptKey key;

@@ -11,6 +11,7 @@
 // to install as kPublisherKeyFile beside the updater.
 bool GenerateKeyPair(DWORD bits, std::vector<BYTE>& privateBlob, std::vector<BYTE>& publicBlob);
 
-// The "verifycode" text for the payload file and the release's signed fields.
-bool SignPayload(const std::vector<BYTE>& privateBlob, const std::string& payloadPath, const ReleaseEntry& release,
-                 std::string& verifyCode);
+// The "verifycode" text for the payload file, the component it is released for and the
+// release's signed fields.
+bool SignPayload(const std::vector<BYTE>& privateBlob, const std::string& payloadPath, const std::string& component,
+                 const ReleaseEntry& release, std::string& verifyCode);

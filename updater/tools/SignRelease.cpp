@@ -3,14 +3,17 @@
 //   SignRelease genkey <private key file> <public key file>
 //       makes an RSA signature key pair; the public file is installed beside UpDate.exe
 //       as "UpdateKey.pub", the private file stays with the publisher.
-//   SignRelease sign <private key file> <payload> <targetfilename> <mainversion> <miniversion> <action>
-//       prints the "verifymethod" and "verifycode" lines of the release section.
+//   SignRelease sign <private key file> <payload> <component> <release file> <section>
+//       prints the "verifymethod" and "verifycode" lines for the release section of the
+//       release description file, as released for the component (its section name in
+//       "fileversion.ini"). Every other key of the section must be final.
 #include "ReleaseSigner.h"
+
+#include "../ReleaseChoice.h"
 
 #include "../../framework/Handle.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -44,13 +47,18 @@ int Sign(char** args) {
         std::fprintf(stderr, "The private key file cannot be read.\n");
         return 2;
     }
+    // The profile functions look for a relative name in the system folder.
+    char releasePath[MAX_PATH] = {};
+    if (!GetFullPathNameA(args[3], MAX_PATH, releasePath, nullptr)) {
+        std::fprintf(stderr, "The release file name is not usable.\n");
+        return 2;
+    }
+    CProfileFile releaseFile;
+    releaseFile.SetPath(releasePath);
     ReleaseEntry release;
-    release.targetFileName = args[2];
-    release.mainVersion = std::atoi(args[3]);
-    release.miniVersion = std::atoi(args[4]);
-    release.action = std::atoi(args[5]);
+    ReadRelease(releaseFile, args[4], release);
     std::string verifyCode;
-    if (!SignPayload(privateBlob, args[1], release, verifyCode)) {
+    if (!SignPayload(privateBlob, args[1], args[2], release, verifyCode)) {
         std::fprintf(stderr, "The payload could not be signed (error %lu).\n", GetLastError());
         return 2;
     }
@@ -63,11 +71,11 @@ int Sign(char** args) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "genkey") == 0)
         return MakeKeys(argv[2], argv[3]);
-    if (argc == 8 && std::strcmp(argv[1], "sign") == 0)
+    if (argc == 7 && std::strcmp(argv[1], "sign") == 0)
         return Sign(argv + 2);
     std::fprintf(stderr,
                  "usage: SignRelease genkey <private key file> <public key file>\n"
-                 "       SignRelease sign <private key file> <payload> <targetfilename> <mainversion> "
-                 "<miniversion> <action>\n");
+                 "       SignRelease sign <private key file> <payload> <component> <release file> "
+                 "<section>\n");
     return 1;
 }
