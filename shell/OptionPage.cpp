@@ -121,3 +121,11 @@ BOOL COptionPage::OnEraseBkgnd(CDC* dc) {
     if (m_backdrop && !m_backdrop->IsEmpty()) return TRUE;
     return CSkinDialog::OnEraseBkgnd(dc);
 }
+
+// The page's parent is the page control, which must stay where it is: a press in the
+// page's top strip drags the options window.
+void COptionPage::OnLButtonDown(UINT flags, CPoint point) {
+    CDialog::OnLButtonDown(flags, point);
+    CWnd* options = GetTopLevelParent();
+    if (point.y < DragStripHeight && options) options->PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+}

@@ -70,6 +70,7 @@ protected:
 
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
 
     OptionStores m_stores;
     CMyBitmapButton m_apply, m_ok, m_cancel;

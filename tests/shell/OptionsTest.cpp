@@ -10,6 +10,7 @@
 #include "resources/TessarineRes.h"
 
 #include "ShellTestSupport.h"
+#include "../skin/SkinTestWindows.h"
 #include "../support/WholeFile.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +351,34 @@ TEST_F(OptionsTest, EnterAndEscapeInsideAPageEndTheOptionsAsOkAndCancel) {
         EXPECT_EQ(c.result, result);
         EXPECT_EQ(c.stores ? !stored : stored, RuleFile()[81]);
     }
+}
+
+TEST_F(OptionsTest, TabWalksThePageAndAPressInThePageStripDragsTheOptionsWindow) {
+    HWND afterTab = nullptr;
+    std::vector<MSG> presses;
+    Run([&](CScriptedOptions& options) {
+        auto& page = static_cast<CSetSystemPage&>(options.Page(CSetSub::SystemPage));
+        page.m_autoStart.SetFocus();
+        page.m_autoStart.PostMessage(WM_KEYDOWN, VK_TAB, 0);
+        PumpQueued();
+        afterTab = ::GetFocus();
+        EXPECT_EQ(page.m_welcome.m_hWnd, afterTab);
+
+        CRect frameBefore;
+        options.GetDlgItem(IDC_OPTIONS_PAGE_FRAME)->GetWindowRect(&frameBefore);
+        CRecordingWindow::RecordCaptionPressesOf(options.m_hWnd, &presses);
+        page.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, CSkinDialog::DragStripHeight));
+        PumpQueued();
+        EXPECT_TRUE(presses.empty()) << "below the strip";
+        page.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, CSkinDialog::DragStripHeight - 1));
+        PumpQueued();
+        CRect frameAfter;
+        options.GetDlgItem(IDC_OPTIONS_PAGE_FRAME)->GetWindowRect(&frameAfter);
+        EXPECT_EQ(frameBefore, frameAfter);
+        options.EndDialog(IDCANCEL);
+    });
+    ASSERT_EQ(1u, presses.size());
+    EXPECT_EQ(static_cast<WPARAM>(HTCAPTION), presses[0].wParam);
 }
 
 }  // namespace

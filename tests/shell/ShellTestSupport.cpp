@@ -26,6 +26,15 @@ CShellTestApp& TestApp() {
     return app;
 }
 
+void PumpQueued() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (AfxPreTranslateMessage(&msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
 void Click(CWnd& parent, UINT id) {
     HWND button = ::GetDlgItem(parent.m_hWnd, static_cast<int>(id));
     parent.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));

@@ -57,6 +57,9 @@ private:
     std::function<void(CScripted&)> m_step;
 };
 
+// Dispatches what is queued now, through the framework's dialog keys.
+void PumpQueued();
+
 // A button's click as its parent gets it.
 void Click(CWnd& parent, UINT id);
 
