@@ -4,6 +4,18 @@
 #define IDD_MAIN_DIALOG 100
 #define IDC_VIEW_FRAME  1032
 
+// Built-in cell images of the grid (resources/grid/GridCells.rc)
+#define IDB_GRID_RADIO_CANVAS         217
+#define IDB_GRID_STATUS_IMAGE         218
+#define IDB_GRID_CHECK_IMAGE          219
+#define IDB_GRID_RADIO_IMAGE          221
+#define IDB_GRID_STATUS_MASK          222
+#define IDB_GRID_RADIO_MASK           223
+#define IDB_GRID_RADIO_MASK_CANVAS    224
+#define IDB_GRID_CHECK_MASK           225
+#define IDB_GRID_CHECK_IMAGE_DISABLED 226
+#define IDB_GRID_RADIO_IMAGE_DISABLED 227
+
 // The program's own icon, and the controls that the corner windows and the application
 // information window share.
 #define IDI_PROGRAM      301
