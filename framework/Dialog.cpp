@@ -216,7 +216,10 @@ void CDialog::EndDialog(int result) {
         m_modalRunning = false;
         PostMessage(WM_NULL);  // wakes the modal loop should it be waiting
     } else if (m_hWnd) {
-        ::EndDialog(m_hWnd, result);
+        // A modeless dialog: the system's EndDialog would enable its owner, which a modal
+        // window elsewhere may be keeping disabled.
+        ShowWindow(SW_HIDE);
+        DestroyWindow();  // may delete this (PostNcDestroy)
     }
 }
 

@@ -134,3 +134,16 @@ CWinThread* AfxBeginThread(const CRuntimeClass* threadClass, int priority, UINT 
     if (!object) return nullptr;
     return Start(static_cast<CWinThread*>(object), priority, stackSize, flags, security);
 }
+
+CHandle AfxBeginThreadHandle(AFX_THREADPROC proc, LPVOID param, int priority, UINT stackSize,
+                             LPSECURITY_ATTRIBUTES security) {
+    CWinThread* thread = AfxBeginThread(proc, param, priority, stackSize, CREATE_SUSPENDED, security);
+    if (!thread) return CHandle();
+    HANDLE own = nullptr;
+    const HANDLE process = ::GetCurrentProcess();
+    if (!::DuplicateHandle(process, thread->m_hThread, process, &own, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        own = nullptr;
+    }
+    thread->ResumeThread();  // even without a handle of our own: the object frees itself
+    return CHandle(own);
+}

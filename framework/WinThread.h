@@ -2,6 +2,7 @@
 // by AfxBeginThread from a run-time class (created dynamically) or a plain function.
 #pragma once
 
+#include "Handle.h"
 #include "Platform.h"
 #include "RuntimeClass.h"
 
@@ -21,7 +22,10 @@ public:
     CWinThread& operator=(const CWinThread&) = delete;
 
     CWnd* m_pMainWnd = nullptr;
-    HANDLE m_hThread = nullptr;  // owned: closed with the object
+    // Owned: closed with the object. An auto-deleting object goes when its thread ends, and
+    // this handle with it: a creator that keeps a handle for later takes one of its own
+    // (AfxBeginThreadHandle), or turns auto-delete off and deletes the object itself.
+    HANDLE m_hThread = nullptr;
     DWORD m_nThreadID = 0;
     BOOL m_bAutoDelete = TRUE;   // delete the object when its thread ends
 
@@ -72,6 +76,12 @@ CWinThread* AfxBeginThread(const CRuntimeClass* threadClass, int priority = THRE
 
 // Shows the exception's error text unless it is a CUserException; returns 0.
 LRESULT AfxReportWndProcException(CException* e, const MSG* msg);
+
+// Starts proc as AfxBeginThread does (the object deletes itself at the thread's end) and
+// returns a handle of the thread that the caller owns: it stays valid after the thread and
+// its object are gone, for waiting and reading the exit code. Invalid on failure.
+CHandle AfxBeginThreadHandle(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,
+                             UINT stackSize = 0, LPSECURITY_ATTRIBUTES security = nullptr);
 
 // The thread object of the calling thread (the application on the main thread), or null.
 CWinThread* AfxGetThread();

@@ -144,7 +144,11 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 CWnd::~CWnd() {
     if (!m_hWnd) return;
-    if (m_ownsWindow && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+    if (m_ownsWindow && ::IsWindow(m_hWnd)) {
+        // Too late for a derived class's handlers (see the destruction rule in Wnd.h).
+        ::OutputDebugStringA("CWnd: window destroyed by the base destructor\n");
+        ::DestroyWindow(m_hWnd);
+    }
     if (!m_hWnd) return;  // WM_NCDESTROY let go of it
     if (m_pfnSuper) {
         UnsubclassWindow();

@@ -27,6 +27,14 @@ class CWnd : public CObject {
 public:
     CWnd() = default;
     // Destroys the window only when this object created it; otherwise it lets go of it.
+    //
+    // Destruction rule: by the time this base destructor runs, the derived parts of the
+    // object are gone, so a window it destroys gets only CWnd's own handlers: a derived
+    // OnDestroy, OnNcDestroy or DestroyWindow override would not run. A class with any of
+    // them destroys its window in its own destructor, as its first statement:
+    //     CMyView::~CMyView() { DestroyWindow(); }
+    // (children go with it while their objects are still whole). Heap windows may instead
+    // call DestroyWindow and delete themselves in PostNcDestroy.
     ~CWnd() override;
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;

@@ -115,6 +115,23 @@ TEST(DialogModeless, OnCreateFailureFailsCreate) {
     EXPECT_EQ(nullptr, dialog.m_hWnd);
 }
 
+TEST(DialogModeless, EndingHidesAndDestroysAndLeavesTheOwnerAlone) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    for (const BOOL ownerEnabled : {FALSE, TRUE}) {
+        // A modal frame elsewhere keeps the owner disabled while a modeless window ends.
+        owner.EnableWindow(ownerEnabled);
+        CDialog dialog;
+        ASSERT_TRUE(dialog.Create(IDD_TEST_MODELESS, &owner));
+        dialog.ShowWindow(SW_SHOWNA);
+        HWND handle = dialog.m_hWnd;
+        dialog.EndDialog(IDCANCEL);
+        EXPECT_FALSE(IsWindow(handle)) << ownerEnabled;
+        EXPECT_EQ(nullptr, dialog.m_hWnd) << ownerEnabled;
+        EXPECT_EQ(ownerEnabled, owner.IsWindowEnabled()) << ownerEnabled;
+    }
+}
+
 TEST(DialogModeless, MissingTemplateFails) {
     CDialog dialog;
     EXPECT_FALSE(dialog.Create(999));

@@ -78,6 +78,23 @@ TEST(Threads, FunctionThreadKeepsObjectWhenAsked) {
     delete thread;
 }
 
+UINT __cdecl FreeingWorker(LPVOID param) {
+    static_cast<CEvent*>(param)->Lock();
+    return 23;
+}
+
+TEST(Threads, CreatorsHandleOutlivesTheSelfDeletingObject) {
+    CEvent go;
+    CHandle handle = AfxBeginThreadHandle(FreeingWorker, &go);
+    ASSERT_TRUE(handle.IsValid());
+    go.SetEvent();
+    // The object (and its own handle) are gone once the thread ends; the creator's is not.
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handle, 5000));
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeThread(handle, &code));
+    EXPECT_EQ(23u, code);
+}
+
 TEST(Sync, EventResetModes) {
     CEvent automatic;
     CEvent manual(FALSE, TRUE);

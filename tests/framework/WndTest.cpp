@@ -211,6 +211,62 @@ TEST(WndLifetime, PostNcDestroyMayDeleteTheObject) {
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(handle));
 }
 
+struct DestroyLog {
+    int viewDestroyWindow = 0, viewOnDestroy = 0, childOnDestroy = 0;
+};
+
+class LoggedChild : public CWnd {
+public:
+    explicit LoggedChild(DestroyLog* log) : m_log(log) {}
+
+protected:
+    void OnDestroy() override {
+        ++m_log->childOnDestroy;
+        CWnd::OnDestroy();
+    }
+
+private:
+    DestroyLog* m_log;
+};
+
+// A view that stops work of its own when its window goes, destroyed as the header's rule says.
+class RuleFollowingView : public CWnd {
+public:
+    explicit RuleFollowingView(DestroyLog* log) : m_log(log), m_child(log) {}
+    ~RuleFollowingView() override { DestroyWindow(); }
+    BOOL Make() {
+        return CreateEx(0, nullptr, "view", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr) &&
+               m_child.Create(nullptr, "child", WS_VISIBLE, CRect(0, 0, 10, 10), this, 1);
+    }
+    BOOL DestroyWindow() override {
+        if (m_hWnd) ++m_log->viewDestroyWindow;
+        return CWnd::DestroyWindow();
+    }
+
+protected:
+    void OnDestroy() override {
+        ++m_log->viewOnDestroy;
+        CWnd::OnDestroy();
+    }
+
+private:
+    DestroyLog* m_log;
+    LoggedChild m_child;
+};
+
+TEST(WndLifetime, DerivedDestructionRunsEveryDerivedHandlerOnce) {
+    DestroyLog log;
+    auto* view = new RuleFollowingView(&log);
+    ASSERT_TRUE(view->Make());
+    HWND handle = view->m_hWnd;
+    delete view;
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(1, log.viewDestroyWindow);
+    EXPECT_EQ(1, log.viewOnDestroy);
+    EXPECT_EQ(1, log.childOnDestroy);  // the child went while its object was whole
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(handle));
+}
+
 TEST(WndLifetime, DestructorDestroysOnlyWindowsItCreated) {
     HWND created;
     {
