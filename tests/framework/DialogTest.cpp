@@ -126,7 +126,8 @@ TEST(DialogModeless, EndingHidesAndDestroysAndLeavesTheOwnerAlone) {
         dialog.ShowWindow(SW_SHOWNA);
         HWND handle = dialog.m_hWnd;
         dialog.EndDialog(IDCANCEL);
-        EXPECT_FALSE(IsWindow(handle)) << ownerEnabled;
+        EXPECT_FALSE(IsWindowVisible(handle)) << ownerEnabled;
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(handle); })) << ownerEnabled;
         EXPECT_EQ(nullptr, dialog.m_hWnd) << ownerEnabled;
         EXPECT_EQ(ownerEnabled, owner.IsWindowEnabled()) << ownerEnabled;
     }
