@@ -95,5 +95,6 @@
 #define IDC_ABOUT_VERSION                1225
 #define IDC_ABOUT_SPYWARE                1226
 #define IDC_ABOUT_SPYWARE_VERSION        1227
+
 // The grid control of every list view.
 #define IDC_GRID 1165
