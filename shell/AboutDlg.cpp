@@ -37,12 +37,10 @@ BOOL CAboutDlg::OnInitDialog() {
                   {m_version, face.Label_Version},        {m_spyware, face.Label_SpywareInfo},
                   {m_spywareVersion, face.Label_SpywareVersion}, {m_updateInfo, face.Label_UpdateInfo},
                   {m_webLink, face.Label_WebURL},         {m_copyright, face.Label_Copyright},
-                  {m_company, face.Label_Corporation},    {m_close, face.But_Close},
-                  {m_ok, face.But_Ok}};
+                  {m_company, face.Label_Corporation}};
     for (Placed& p : placed) p.control.MoveWindow(&p.rect);
-    m_close.SetImage(&m_skin->Buttons.Bitmap, images.Close);
-    m_close.SetMask(&m_skin->ButtonsMask.Bitmap, images.Close);
-    m_ok.SetImage(&m_skin->Buttons.Bitmap, images.Ok);
+    m_close.Place(this, IDCANCEL, face.But_Close, &m_skin->Buttons.Bitmap, images.Close, &m_skin->ButtonsMask.Bitmap);
+    m_ok.Place(this, IDC_ABOUT_OK, face.But_Ok, &m_skin->Buttons.Bitmap, images.Ok);
     SetRoundRegion(face.Radius.x, face.Radius.y);
     return TRUE;
 }
@@ -75,8 +73,6 @@ void CAboutDlg::SetTexts() {
     }
     m_webLink.SetURL(kAboutWebAddress);
     m_webLink.SubclassDlgItem(IDC_ABOUT_WEB_LINK, this);
-    m_close.SubclassDlgItem(IDCANCEL, this);
-    m_ok.SubclassDlgItem(IDC_ABOUT_OK, this);
 }
 
 BOOL CAboutDlg::OnCmdMsg(UINT id, int code) {

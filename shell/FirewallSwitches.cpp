@@ -77,7 +77,8 @@ int CFirewallSwitches::TogglePopupStopper() {
         AfxMessageBox(kFailSaveFile);
         return -1;
     }
-    if (m_targets.popupMemory) m_targets.popupMemory->filterOn = static_cast<DWORD>(filterOn);
+    PopupMemoryHeader* memory = m_targets.popupMemory ? m_targets.popupMemory() : nullptr;
+    if (memory) memory->filterOn = static_cast<DWORD>(filterOn);
     return filterOn;
 }
 

@@ -20,7 +20,8 @@ struct SwitchTargets {
     DriverSharedState* sharedState = nullptr;
     CAclFile* rules = nullptr;
     CAclPopupFile* popupFile = nullptr;
-    PopupMemoryHeader* popupMemory = nullptr;
+    // The pop-up memory, looked up at each switch: it is made after the main window.
+    std::function<PopupMemoryHeader*()> popupMemory;
     CSkinData* skin = nullptr;
 };
 

@@ -87,18 +87,12 @@ void COptionPage::AttachButtons(const RECT& apply, const RECT& ok, const RECT& c
     } buttons[] = {{m_apply, IDC_OPTION_APPLY, apply, images.Apply},
                    {m_ok, IDOK, ok, images.Ok},
                    {m_cancel, IDCANCEL, cancel, images.Cancel}};
-    for (Button& b : buttons) {
-        b.button.SubclassDlgItem(b.id, this);
-        b.button.MoveWindow(&b.rect);
-        b.button.SetImage(sheet, b.strip);
-    }
+    for (Button& b : buttons) b.button.Place(this, b.id, b.rect, sheet, b.strip);
 }
 
 void COptionPage::AttachCheck(CMyBitmapButton& check, UINT id, const RECT& rect, const RECT& strip) {
-    check.SubclassDlgItem(id, this);
+    check.Place(this, id, rect, &m_stores.skin->Buttons.Bitmap, strip);
     check.SetToggle();
-    check.MoveWindow(&rect);
-    check.SetImage(&m_stores.skin->Buttons.Bitmap, strip);
     m_checks.emplace_back(id, &check);
 }
 

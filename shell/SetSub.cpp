@@ -74,12 +74,7 @@ BOOL CSetSub::OnInitDialog() {
                    {m_tabs[FirewallPage], IDC_OPTIONS_TAB_FIREWALL, face.SubBut_Firewall, images.Firewall, false},
                    {m_tabs[PopupPage], IDC_OPTIONS_TAB_POPUP, face.SubBut_Popup, images.Popup, false},
                    {m_tabs[SpywarePage], IDC_OPTIONS_TAB_SPYWARE, face.SubBut_Spyware, images.Spyware, false}};
-    for (Button& b : buttons) {
-        b.button.SubclassDlgItem(b.id, this);
-        b.button.MoveWindow(&b.rect);
-        b.button.SetImage(sheet, b.strip);
-        if (b.masked) b.button.SetMask(mask, b.strip);
-    }
+    for (Button& b : buttons) b.button.Place(this, b.id, b.rect, sheet, b.strip, b.masked ? mask : nullptr);
 
     m_pageFrame.SubclassDlgItem(IDC_OPTIONS_PAGE_FRAME, this);
     m_pageFrame.MoveWindow(&face.Sub_Fram);

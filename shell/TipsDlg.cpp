@@ -38,12 +38,8 @@ BOOL CTipsDlg::OnInitDialog() {
                    {m_next, IDC_TIPS_NEXT, face.But_Next, images.Next, false},
                    {m_close, IDC_TIPS_CLOSE, face.But_Close, images.Close, true},
                    {m_close2, IDCANCEL, face.But_Close2, images.Close2, false}};
-    for (Button& b : buttons) {
-        b.button.SubclassDlgItem(b.id, this);
-        b.button.MoveWindow(&b.rect);
-        b.button.SetImage(sheet, b.strip);
-        if (b.masked) b.button.SetMask(&m_skin->ButtonsMask.Bitmap, b.strip);
-    }
+    CBitmap* mask = &m_skin->ButtonsMask.Bitmap;
+    for (Button& b : buttons) b.button.Place(this, b.id, b.rect, sheet, b.strip, b.masked ? mask : nullptr);
     m_showAtStartup.SetToggle();
     m_showAtStartup.SetState(face.Show ? 1 : 0);
     struct Label {

@@ -41,6 +41,14 @@ void CMyBitmapButton::TakeStrip(CStripCopy& copy, CBitmap* sheet, const RECT& st
     copy.Take(&dc, sheet, strip);
 }
 
+void CMyBitmapButton::Place(CWnd* parent, UINT id, const RECT& rect, CBitmap* sheet, const RECT& strip,
+                            CBitmap* mask) {
+    if (!m_hWnd) SubclassDlgItem(id, parent);
+    MoveWindow(&rect);
+    SetImage(sheet, strip);
+    if (mask) SetMask(mask, strip);
+}
+
 void CMyBitmapButton::SetImage(CBitmap* sheet, const RECT& strip) { TakeStrip(m_image, sheet, strip); }
 
 void CMyBitmapButton::SetMask(CBitmap* sheet, const RECT& strip) { TakeStrip(m_mask, sheet, strip); }

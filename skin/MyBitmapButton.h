@@ -37,6 +37,9 @@ public:
     CMyBitmapButton() = default;
     ~CMyBitmapButton() override;
 
+    // Binds the parent's control id, moves it to rect and gives it its strip of sheet
+    // (and of mask, when there is one): how a skinned window sets up each image button.
+    void Place(CWnd* parent, UINT id, const RECT& rect, CBitmap* sheet, const RECT& strip, CBitmap* mask = nullptr);
     void SetImage(CBitmap* sheet, const RECT& strip);
     void SetMask(CBitmap* sheet, const RECT& strip);
     // A bitmap compatible with dc holding rect of sheet at (0, 0); nothing when the

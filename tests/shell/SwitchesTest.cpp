@@ -34,7 +34,7 @@ protected:
         targets.sharedState = &m_shared;
         targets.rules = &m_rules;
         targets.popupFile = &m_popups;
-        targets.popupMemory = &m_popupMemory;
+        targets.popupMemory = [this] { return &m_popupMemory; };
         targets.skin = &m_skin;
         return targets;
     }
