@@ -24,7 +24,8 @@ private:
 
 // A stream over the whole file in movable global memory; the stream frees the memory.
 bool OpenFileStream(const char* path, IStream** stream, DWORD& size) {
-    CFileHandle file(CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Other programs (a second skinned program, a viewer) may be reading the same picture.
+    CFileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid()) return false;
     size = GetFileSize(file, nullptr);
     if (size == INVALID_FILE_SIZE || size == 0) return false;

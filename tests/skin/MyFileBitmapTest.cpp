@@ -33,6 +33,16 @@ TEST_F(MyFileBitmapTest, ALoadedPictureIsOwnedAndOutlivesTheDecoder) {
     EXPECT_EQ(RGB(200, 10, 60), PixelOf(picture.Bitmap, 29, 19));
 }
 
+TEST_F(MyFileBitmapTest, APictureLoadsWhileAnotherReaderHasItOpen) {
+    const std::string path = Picture(12, 10, RGB(10, 200, 60));
+    HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+    CMyFileBitmap picture;
+    picture.LoadFile(path.c_str());
+    CloseHandle(reader);
+    EXPECT_EQ(12, picture.Width);
+}
+
 TEST_F(MyFileBitmapTest, ASecondPictureReplacesTheFirst) {
     CMyFileBitmap picture;
     picture.LoadFile(Picture(30, 20, RGB(200, 10, 60)).c_str());
