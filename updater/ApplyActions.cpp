@@ -2,6 +2,8 @@
 
 #include "PathRules.h"
 
+#include <shellapi.h>
+
 #include <vector>
 
 namespace {
@@ -25,10 +27,30 @@ bool CopyContents(HANDLE from, HANDLE to) {
            SetFilePointer(from, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
 }
 
-bool WriteTemporaryCopy(const PayloadFile& payload, const std::string& tempPath) {
-    CFileHandle temp(CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
-    return temp.IsValid() && CopyContents(payload.Get(), temp.Get());
+bool WriteCopy(const PayloadFile& payload, const std::string& path, DWORD disposition) {
+    CFileHandle copy(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return copy.IsValid() && CopyContents(payload.Get(), copy.Get());
+}
+
+// A folder that did not exist before, under the user's temporary folder.
+bool MakeNewFolder(std::string& folder) {
+    char temp[MAX_PATH] = {};
+    const DWORD length = GetTempPathA(MAX_PATH, temp);
+    if (length == 0 || length >= MAX_PATH)
+        return false;
+    const DWORD start = GetTickCount();
+    for (DWORD attempt = 0; attempt < 100; ++attempt) {
+        folder = std::string(temp) + "UpDate." + std::to_string(GetCurrentProcessId()) + "." +
+                 std::to_string(start + attempt) + "\\";
+        if (CreateDirectoryA(folder.c_str(), nullptr))
+            return true;
+    }
+    return false;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -48,26 +70,28 @@ bool ReplaceProgramFile(const PayloadFile& payload, const std::string& programDi
     char tempPath[MAX_PATH] = {};
     if (target.size() >= MAX_PATH || !GetTempFileNameA(programDir.c_str(), "upd", 0, tempPath))
         return false;
-    if (WriteTemporaryCopy(payload, tempPath) &&
+    if (WriteCopy(payload, tempPath, CREATE_ALWAYS) &&
         MoveFileExA(tempPath, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     DeleteFileA(tempPath);
     return false;
 }
 
-bool StartPayload(const PayloadFile& payload, const std::string& programDir) {
-    std::string commandLine = "\"" + payload.GetPath() + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(payload.GetPath().c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        programDir.c_str(), &startup, &process))
+bool OpenPayload(const PayloadFile& payload) {
+    std::string folder;
+    if (!MakeNewFolder(folder))
         return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
+    const std::string openedPath = folder + FileNameOf(payload.GetPath());
+    if (!WriteCopy(payload, openedPath, CREATE_NEW))
+        return false;
+    SHELLEXECUTEINFOA open = {};
+    open.cbSize = sizeof open;
+    open.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    open.lpVerb = "open";
+    open.lpFile = openedPath.c_str();
+    open.lpDirectory = folder.c_str();
+    open.nShow = SW_SHOWNORMAL;
+    return ShellExecuteExA(&open) != FALSE;
 }
 
 ApplyResult ApplyPayloadActions(const ReleaseEntry& release, const PayloadFile& payload,
@@ -79,7 +103,7 @@ ApplyResult ApplyPayloadActions(const ReleaseEntry& release, const PayloadFile& 
         result = kApplyCopied;
     }
     if (release.action & kActionOpen) {
-        if (!StartPayload(payload, programDir))
+        if (!OpenPayload(payload))
             return kApplyFailed;
         result = kApplyOpened;
     }

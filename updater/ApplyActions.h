@@ -37,5 +37,7 @@ ApplyResult ApplyPayloadActions(const ReleaseEntry& release, const PayloadFile& 
 bool ReplaceProgramFile(const PayloadFile& payload, const std::string& programDir,
                         const std::string& targetFileName);
 
-// Starts the payload itself as a program, by its full quoted path.
-bool StartPayload(const PayloadFile& payload, const std::string& programDir);
+// Opens the verified payload with the shell's "open" verb, by its full path, from a copy
+// in a new folder of its own: not from the shared URL cache, where a file planted
+// beside it could be loaded with it.
+bool OpenPayload(const PayloadFile& payload);

@@ -135,7 +135,7 @@ TEST_F(PayloadTest, ResultOfEachActionCombination) {
         {"C:\\Tessarine.exe", kActionCopy, kApplyFailed, "old program"},
         {"Tessarine.exe", kActionShowInfo, kApplyNothing, "old program"},
         {"Tessarine.exe", 0, kApplyNothing, "old program"},
-        // The payload is no program, so the platform refuses to start it.
+        // Nothing opens a ".bin" file, so the shell refuses to open it.
         {"Tessarine.exe", kActionOpen, kApplyFailed, "old program"},
         {"Tessarine.exe", kActionCopy | kActionOpen, kApplyFailed, "new program contents"},
         {"..\\Tessarine.exe", kActionCopy | kActionOpen, kApplyFailed, "old program"},
@@ -156,13 +156,15 @@ TEST_F(PayloadTest, NothingIsStartedAfterARefusedCopy) {
     // A payload that really starts: opening it after the failed copy would succeed.
     std::string program = ReadFileText(BuildFolder() + "OpenedMarker.exe");
     ASSERT_FALSE(program.empty());
-    m_folder.Write("payload.bin", program);
+    m_folder.Write("payload.exe", program);
+    SetEnvironmentVariableA("OPENED_MARKER_FOLDER", m_folder.Path().c_str());
     ReleaseEntry release = m_release;
     release.targetFileName = "..\\Marker.exe";
     release.action = kActionCopy | kActionOpen;
     PayloadFile payload;
-    ASSERT_TRUE(payload.Open(m_folder.File("payload.bin")));
+    ASSERT_TRUE(payload.Open(m_folder.File("payload.exe")));
     EXPECT_EQ(ApplyPayloadActions(release, payload, m_folder.Path()), kApplyFailed);
+    SetEnvironmentVariableA("OPENED_MARKER_FOLDER", nullptr);
     EXPECT_FALSE(m_folder.Exists("opened.txt"));
 }
 

@@ -196,33 +196,44 @@ TEST_F(UpDateProgram, SignedCopyReleaseIsInstalledAndRecorded) {
     EXPECT_EQ(Value("mainapp", "checkinternal"), "7");
 }
 
-TEST_F(UpDateProgram, OpenStartsTheVerifiedPayloadByItsPath) {
+// The verified payload is opened with the shell's open verb, by its full path, from a
+// folder of its own that holds nothing else: not from the URL cache beside other files.
+TEST_F(UpDateProgram, OpenRunsTheVerifiedPayloadAloneInANewFolder) {
     std::string marker = ReadFileText(BuildFolder() + "OpenedMarker.exe");
     ASSERT_FALSE(marker.empty());
-    m_payloads.Write("marker.txt", marker);
-    // The address's extension says text: the payload must still run as the program it is.
-    m_server.Serve("/marker.txt", {200, marker, TestHttpServer::Delivery::Whole});
-    // Open alone, and copy then open: both start the payload and record the release.
+    m_payloads.Write("marker.exe", marker);
+    m_server.Serve("/marker.exe", {200, marker, TestHttpServer::Delivery::Whole});
+    SetEnvironmentVariableA("OPENED_MARKER_FOLDER", m_program.Path().c_str());
+    // Open alone, and copy then open: both open the payload and record the release.
     struct Case { int action; const char* target; } cases[] = {{4, ""}, {2 | 4, "Marker.exe"}};
     for (const Case& c : cases) {
         DeleteFileA(m_program.File("opened.txt").c_str());
-        std::string release = ReleaseText(1, 3, c.action, c.target, SignatureFor(1, 3, c.action, c.target, "marker.txt"));
-        release.replace(release.find("/payload.bin"), 12, "/marker.txt");
+        std::string release = ReleaseText(1, 3, c.action, c.target, SignatureFor(1, 3, c.action, c.target, "marker.exe"));
+        release.replace(release.find("/payload.bin"), 12, "/marker.exe");
         ServeRelease("/main.ini", release);
         WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
         UpdaterProcess updater;
         std::vector<std::string> texts;
         ASSERT_TRUE(updater.Start(m_program.File("UpDate.exe")) && updater.RunToEnd(AnswerYes, texts, kRunTimeoutMs))
             << c.action;
-        ASSERT_TRUE(WaitUntil([this] { return m_program.Exists("opened.txt"); }, kRunTimeoutMs)) << c.action;
-        std::string commandLine;
-        ASSERT_TRUE(WaitUntil([&] { return !(commandLine = m_program.Read("opened.txt")).empty(); }, kRunTimeoutMs));
-        EXPECT_EQ(commandLine.front(), '"') << commandLine;
+        std::string opened;
+        ASSERT_TRUE(WaitUntil([&] { return !(opened = m_program.Read("opened.txt")).empty(); }, kRunTimeoutMs))
+            << c.action;
+        // The command line, the marker's own path, the number of files beside it.
+        const size_t first = opened.find('\n');
+        const size_t second = opened.find('\n', first + 1);
+        ASSERT_NE(second, std::string::npos) << opened;
+        const std::string ownPath = opened.substr(first + 1, second - first - 1);
+        const std::string ownFolder = ownPath.substr(0, ownPath.find_last_of('\\') + 1);
+        EXPECT_STRCASENE(ownFolder.c_str(), m_program.Path().c_str()) << ownPath;
+        EXPECT_EQ(opened.substr(second + 1), "0\n") << ownPath << ": nothing lies beside the payload";
+        EXPECT_EQ(ReadFileText(ownPath), marker) << "the verified payload is what was opened";
         EXPECT_EQ(Value("mainapp", "miniversion"), "3") << c.action;
         if (c.action & 2) {
             EXPECT_EQ(m_program.Read(c.target), marker);
         }
     }
+    SetEnvironmentVariableA("OPENED_MARKER_FOLDER", nullptr);
 }
 
 TEST_F(UpDateProgram, PayloadThatFailsItsCheckIsNeverApplied) {
