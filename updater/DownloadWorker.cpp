@@ -7,7 +7,7 @@ namespace {
 bool IsSuccessCode(DWORD responseCode) { return responseCode >= 200 && responseCode < 300; }
 
 void FetchIntoCache(DownloadJob& job) {
-    CDownloadStatusSink sink(job.window, job.stopEvent);
+    CDownloadStatusSink sink(job.window, job.stopEvent, job.serial);
     char cacheFile[MAX_PATH] = {};
     HRESULT result = URLDownloadToCacheFileA(nullptr, job.url.c_str(), cacheFile, MAX_PATH, 0, &sink);
     // The platform hands back an error page as if it were the file: only a 2xx answer counts.
@@ -57,11 +57,11 @@ STDMETHODIMP CDownloadStatusSink::OnLowResource(DWORD) { return S_OK; }
 STDMETHODIMP CDownloadStatusSink::OnProgress(ULONG progress, ULONG maximum, ULONG statusCode, LPCWSTR statusText) {
     if (m_window != nullptr) {
         ProgressInfo info = {progress, maximum, statusCode, statusText};
-        SendMessageA(m_window, WM_DOWNLOAD_PROGRESS, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageA(m_window, WM_DOWNLOAD_PROGRESS, m_serial, reinterpret_cast<LPARAM>(&info));
     }
     if (WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0) {
         if (m_window != nullptr)
-            SendMessageA(m_window, WM_DOWNLOAD_PROGRESS, 0, 0);
+            SendMessageA(m_window, WM_DOWNLOAD_PROGRESS, m_serial, 0);
         return E_ABORT;
     }
     return S_OK;

@@ -18,8 +18,10 @@ struct DownloadJob {
     ~DownloadJob();
 
     HWND window = nullptr;
-    HANDLE stopEvent = nullptr;  // the job's own duplicate of the dialog's stop event
-    UINT serial = 0;
+    // This download's own stop event (auto-reset): a download given up on keeps its
+    // event, so it can never take a stop meant for the download after it.
+    HANDLE stopEvent = nullptr;
+    UINT serial = 0;  // carried by every report of this download
     std::string url;
     std::string cacheFileName;  // empty until a download succeeds
 };
@@ -39,7 +41,8 @@ int ProgressPercent(ULONG progress, ULONG maximum);
 // reference count only counts.
 class CDownloadStatusSink : public IBindStatusCallback, public IHttpNegotiate {
 public:
-    CDownloadStatusSink(HWND window, HANDLE stopEvent) : m_window(window), m_stopEvent(stopEvent) {}
+    CDownloadStatusSink(HWND window, HANDLE stopEvent, UINT serial)
+        : m_window(window), m_stopEvent(stopEvent), m_serial(serial) {}
 
     // The server's answer code, 0 until one arrived.
     DWORD GetResponseCode() const { return m_responseCode; }
@@ -65,6 +68,7 @@ private:
     LONG m_refCount = 1;
     HWND m_window;
     HANDLE m_stopEvent;
+    UINT m_serial;
     DWORD m_responseCode = 0;
 };
 

@@ -7,15 +7,20 @@
 #include "ReleaseSignature.h"
 #include "UpdaterMessages.h"
 
+#include <cstdlib>
 #include <ctime>
 
 namespace {
 
 constexpr int kMaxFetchRetries = 3;
-constexpr UINT_PTR kStallTimerId = 1;
-constexpr UINT kStallTimerPeriodMs = 1000;
+constexpr UINT_PTR kWatchTimerId = 1;
+constexpr UINT kWatchTimerPeriodMs = 1000;
 // A server that sends nothing for this long has stalled; the download counts as failed.
 constexpr DWORD kStallLimitMs = 60 * 1000;
+// No download may take longer, however steadily a server trickles its bytes.
+constexpr DWORD kDownloadTimeLimitMs = 30 * 60 * 1000;
+// A shorter limit in milliseconds, for tests.
+constexpr const char* kTimeLimitSetting = "UPDATE_DOWNLOAD_TIME_LIMIT_MS";
 // How long ending the dialog waits for a stopped worker before leaving it behind.
 constexpr DWORD kStopWaitMs = 5 * 1000;
 
@@ -25,11 +30,18 @@ CString LoadText(UINT id) {
     return text;
 }
 
+DWORD DownloadTimeLimit() {
+    char text[16] = {};
+    const DWORD length = GetEnvironmentVariableA(kTimeLimitSetting, text, sizeof text);
+    const unsigned long limit = length > 0 && length < sizeof text ? std::strtoul(text, nullptr, 10) : 0;
+    return limit > 0 && limit < kDownloadTimeLimitMs ? static_cast<DWORD>(limit) : kDownloadTimeLimitMs;
+}
+
 }  // namespace
 
 CUpdateDlg::CUpdateDlg(CWnd* parent)
     : CDialog(IDD_UPDATE_DIALOG, parent),
-      m_stopEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+      m_timeLimitMs(DownloadTimeLimit()),
       m_programDir(GetProgramDir()),
       m_today(FormatProfileDate(std::time(nullptr))) {
     m_versions.SetPath(m_programDir + "fileversion.ini");
@@ -53,7 +65,7 @@ BOOL CUpdateDlg::OnInitDialog() {
     MoveWindow(0, 0, 0, 0);
     SetWindowText(LoadText(IDS_UPDATE_TITLE));
     m_progress.SetRange(0, 100);
-    SetTimer(kStallTimerId, kStallTimerPeriodMs, nullptr);
+    SetTimer(kWatchTimerId, kWatchTimerPeriodMs, nullptr);
     NextComponent();
     return TRUE;
 }
@@ -65,7 +77,7 @@ bool CUpdateDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         OnDownloadDone(static_cast<UINT>(wParam));
         return true;
     case WM_DOWNLOAD_PROGRESS:
-        OnDownloadProgress(reinterpret_cast<const ProgressInfo*>(lParam));
+        OnDownloadProgress(static_cast<UINT>(wParam), reinterpret_cast<const ProgressInfo*>(lParam));
         return true;
     case WM_NEXT_STEP:
         NextComponent();
@@ -95,7 +107,10 @@ void CUpdateDlg::OnClose() {
 }
 
 void CUpdateDlg::OnTimer(UINT_PTR id) {
-    if (id == kStallTimerId && IsDownloadRunning() && GetTickCount() - m_lastReportTick > kStallLimitMs)
+    if (id != kWatchTimerId || !IsDownloadRunning())
+        return;
+    const DWORD now = GetTickCount();
+    if (now - m_lastReportTick > kStallLimitMs || now - m_downloadStartTick > m_timeLimitMs)
         GiveUpDownload();
 }
 
@@ -298,7 +313,7 @@ void CUpdateDlg::ShowDownloadWindow() {
 
 bool CUpdateDlg::StartDownload(const std::string& url) {
     if (IsDownloadRunning()) {
-        SetEvent(m_stopEvent);
+        SetEvent(m_job->stopEvent);
         return false;
     }
     if (!IsDownloadUrl(url)) {
@@ -306,13 +321,12 @@ bool CUpdateDlg::StartDownload(const std::string& url) {
         SetButtonState(false);
         return false;
     }
-    ResetEvent(m_stopEvent);
     auto job = std::make_shared<DownloadJob>();
     job->window = GetSafeHwnd();
     job->serial = ++m_downloadSerial;
     job->url = url;
-    if (!DuplicateHandle(GetCurrentProcess(), m_stopEvent, GetCurrentProcess(), &job->stopEvent, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS)) {
+    job->stopEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (job->stopEvent == nullptr) {
         SetButtonState(false);
         return false;
     }
@@ -324,13 +338,16 @@ bool CUpdateDlg::StartDownload(const std::string& url) {
         return false;
     }
     m_job = job;
-    m_lastReportTick = GetTickCount();
+    m_downloadStartTick = m_lastReportTick = GetTickCount();
     SetButtonState(true);
     ResumeThread(m_worker);
     return true;
 }
 
-void CUpdateDlg::OnDownloadProgress(const ProgressInfo* info) {
+void CUpdateDlg::OnDownloadProgress(UINT serial, const ProgressInfo* info) {
+    // A download given up on may still report; only the running one moves the bar.
+    if (!m_job || serial != m_job->serial)
+        return;
     m_lastReportTick = GetTickCount();
     if (info == nullptr) {
         m_continue = false;
@@ -361,7 +378,7 @@ void CUpdateDlg::StopDownloadAndWait() {
     m_continue = false;
     if (!IsDownloadRunning())
         return;
-    SetEvent(m_stopEvent);
+    SetEvent(m_job->stopEvent);
     // The worker may be sending its progress: serve sent messages while waiting, and
     // leave a worker stuck on a silent server behind rather than hang.
     DWORD start = GetTickCount();
@@ -378,7 +395,8 @@ void CUpdateDlg::StopDownloadAndWait() {
 }
 
 void CUpdateDlg::GiveUpDownload() {
-    SetEvent(m_stopEvent);
+    // The worker keeps its own reference to the job and sees its own event set.
+    SetEvent(m_job->stopEvent);
     m_worker.Close();
     m_job.reset();
     m_cacheFile.clear();

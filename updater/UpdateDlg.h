@@ -55,7 +55,7 @@ private:
 
     // The download.
     bool StartDownload(const std::string& url);
-    void OnDownloadProgress(const ProgressInfo* info);
+    void OnDownloadProgress(UINT serial, const ProgressInfo* info);
     void OnDownloadDone(UINT serial);
     bool IsDownloadRunning() const { return m_worker.IsValid(); }
     void StopDownloadAndWait();
@@ -70,10 +70,11 @@ private:
     CButton m_button;
 
     CHandle m_worker;
-    CHandle m_stopEvent;
     std::shared_ptr<DownloadJob> m_job;
     UINT m_downloadSerial = 0;
+    DWORD m_downloadStartTick = 0;
     DWORD m_lastReportTick = 0;
+    const DWORD m_timeLimitMs;
     std::string m_cacheFile;
 
     std::string m_programDir;

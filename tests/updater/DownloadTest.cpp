@@ -44,14 +44,19 @@ public:
     ULONG m_lastMaximum = 0;
     ULONG m_lastProgress = 0;
     HANDLE m_stopAfterFirstReport = nullptr;
+    // Every report must carry the download's serial.
+    UINT m_serial = 0;
+    int m_otherSerials = 0;
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<ReportWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
         if (self != nullptr && message == WM_DOWNLOAD_DONE)
             self->m_done = true;
-        if (self != nullptr && message == WM_DOWNLOAD_PROGRESS)
+        if (self != nullptr && message == WM_DOWNLOAD_PROGRESS) {
+            self->m_otherSerials += wParam != self->m_serial;
             self->OnProgress(reinterpret_cast<const ProgressInfo*>(lParam));
+        }
         return DefWindowProcA(window, message, wParam, lParam);
     }
 
@@ -81,6 +86,7 @@ protected:
         m_job = std::make_shared<DownloadJob>();
         m_job->window = m_window.Get();
         m_job->stopEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        m_job->serial = m_window.m_serial = 7;
     }
 
     void Run(const std::string& path) {
@@ -110,6 +116,7 @@ TEST_F(DownloadTest, FileArrivesInTheCacheWithProgress) {
     EXPECT_GT(m_window.m_progressReports, 0);
     EXPECT_EQ(m_window.m_lastProgress, m_window.m_lastMaximum);
     EXPECT_EQ(m_window.m_stopReports, 0);
+    EXPECT_EQ(m_window.m_otherSerials, 0) << "every progress report names its download";
 }
 
 TEST_F(DownloadTest, AnswersOtherThan2xxAreFailures) {
@@ -134,6 +141,7 @@ TEST_F(DownloadTest, StopEndsASlowDownloadWithoutAFile) {
     Run("/slow.bin");
     EXPECT_TRUE(m_job->cacheFileName.empty());
     EXPECT_EQ(m_window.m_stopReports, 1);
+    EXPECT_EQ(m_window.m_otherSerials, 0) << "the stop report names its download too";
     EXPECT_LT(GetTickCount() - start, 8000u) << "the whole slow transfer takes about 16 s";
     EXPECT_EQ(WaitForSingleObject(m_job->stopEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT))
         << "the sink consumes the stop";

@@ -90,6 +90,19 @@ void TestHttpServer::Serve(const std::string& path, const TestHttpServer::Answer
     m_answers[path] = answer;
 }
 
+void TestHttpServer::ServeFirst(const std::string& path, const TestHttpServer::Answer& answer) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_firstAnswers[path] = answer;
+}
+
+void TestHttpServer::OpenGate() {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_gateOpen = true;
+    }
+    m_stopping.notify_all();
+}
+
 std::string TestHttpServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
@@ -125,11 +138,16 @@ void TestHttpServer::Respond(SOCKET client) {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         ++m_requests[path];
+        auto first = m_firstAnswers.find(path);
         auto found = m_answers.find(path);
-        if (found != m_answers.end())
+        if (first != m_firstAnswers.end()) {
+            answer = first->second;
+            m_firstAnswers.erase(first);
+        } else if (found != m_answers.end()) {
             answer = found->second;
-        else
+        } else {
             answer = {404, "not here", Delivery::Whole};
+        }
     }
     std::string head = Headers(answer.status, answer.body.size());
     bool sending = SendAll(client, head.data(), head.size());
@@ -139,6 +157,13 @@ void TestHttpServer::Respond(SOCKET client) {
     } else if (answer.delivery == Delivery::Slow) {
         for (size_t at = 0; sending && at < answer.body.size() && WaitUnlessStopping(kSlowPauseMs); at += kSlowChunk)
             sending = SendAll(client, answer.body.data() + at, std::min(kSlowChunk, answer.body.size() - at));
+    } else if (answer.delivery == Delivery::Gated) {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_stopping.wait(guard, [this] { return m_stop || m_gateOpen; });
+        const bool open = !m_stop;
+        guard.unlock();
+        if (sending && open)
+            SendAll(client, answer.body.data(), answer.body.size());
     } else if (sending) {
         SendAll(client, answer.body.data(), answer.body.size());
     }

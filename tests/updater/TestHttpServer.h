@@ -1,5 +1,6 @@
 // A small HTTP server on 127.0.0.1 for the updater's tests: it serves fixed answers by
-// path, and can answer with any status, stall after the headers or send slowly.
+// path, and can answer with any status, stall after the headers, send slowly, or hold
+// the body back until the test opens a gate.
 #pragma once
 
 #include "../../framework/Platform.h"
@@ -13,7 +14,7 @@
 
 class TestHttpServer {
 public:
-    enum class Delivery { Whole, Slow, Stall };
+    enum class Delivery { Whole, Slow, Stall, Gated };
 
     struct Answer {
         int status = 200;
@@ -30,6 +31,10 @@ public:
     void Stop();
 
     void Serve(const std::string& path, const Answer& answer);
+    // The first request of path gets this answer, later ones the answer of Serve.
+    void ServeFirst(const std::string& path, const Answer& answer);
+    // Gated answers send their bodies from now on.
+    void OpenGate();
     std::string Url(const std::string& path) const;
     int RequestCount(const std::string& path) const;
 
@@ -45,6 +50,8 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_stopping;
     bool m_stop = false;
+    bool m_gateOpen = false;
     std::map<std::string, TestHttpServer::Answer> m_answers;
+    std::map<std::string, TestHttpServer::Answer> m_firstAnswers;
     std::map<std::string, int> m_requests;
 };

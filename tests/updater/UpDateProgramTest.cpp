@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr DWORD kRunTimeoutMs = 30000;
@@ -23,6 +26,13 @@ constexpr const char* kNewProgram = "new program, signed";
 std::string DaysAgo(int days) { return FormatProfileDate(std::time(nullptr) - days * 24 * 60 * 60); }
 
 int AnswerYes(const std::string&) { return IDYES; }
+
+// The updater's shorter download time limit for one test; the program inherits it.
+class ShortDownloadLimit {
+public:
+    ShortDownloadLimit() { SetEnvironmentVariableA("UPDATE_DOWNLOAD_TIME_LIMIT_MS", "2000"); }
+    ~ShortDownloadLimit() { SetEnvironmentVariableA("UPDATE_DOWNLOAD_TIME_LIMIT_MS", nullptr); }
+};
 
 constexpr int kStatusTextId = 1004;
 constexpr int kProgressBarId = 1002;
@@ -422,6 +432,54 @@ TEST_F(UpDateProgram, StopEndsTheRunInEveryDownloadState) {
         EXPECT_EQ(m_program.Read("Tessarine.exe"), kOldProgram);
         EXPECT_EQ(Value("mainapp", "miniversion"), "0");
     }
+}
+
+// However steadily a server trickles its bytes, a download ends at its time limit.
+TEST_F(UpDateProgram, TricklingReleaseFileEndsAtTheTimeLimit) {
+    ShortDownloadLimit limit;
+    // About 16 s of trickle for a release that would be chosen if it ever arrived.
+    const std::string release = SignedRelease(1, 5, 2) + ";" + std::string(400000, 'x') + "\n";
+    m_server.Serve("/main.ini", {200, release, TestHttpServer::Delivery::Slow});
+    WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Run(texts));
+    EXPECT_EQ(texts, std::vector<std::string>{}) << "no release file was ever read whole";
+    EXPECT_EQ(m_server.RequestCount("/main.ini"), 3);
+    EXPECT_EQ(Value("mainapp", "checktime"), m_today);
+    EXPECT_EQ(Value("mainapp", "miniversion"), "0");
+}
+
+// A download given up on has its own stop event and its reports name it: when its
+// server answers late, the download after it keeps its own bar and its own clock.
+TEST_F(UpDateProgram, ADownloadGivenUpOnNeverMovesTheNextOne) {
+    ShortDownloadLimit limit;
+    m_server.ServeFirst("/payload.bin", {200, kNewProgram, TestHttpServer::Delivery::Gated});
+    m_server.Serve("/payload.bin", {200, kNewProgram, TestHttpServer::Delivery::Stall});
+    WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
+    ServeRelease("/main.ini", SignedRelease(1, 5, 2));
+    UpdaterProcess updater;
+    ASSERT_TRUE(updater.Start(m_program.File("UpDate.exe")));
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = updater.FindMessageBox()) != nullptr; }, kRunTimeoutMs));
+    PressButton(box, IDYES);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (dialog = updater.FindShownDialog()) != nullptr; }, kRunTimeoutMs));
+    // The first fetch is given up at the limit; the second one stalls.
+    ASSERT_TRUE(WaitUntil([&] { return m_server.RequestCount("/payload.bin") == 2; }, kRunTimeoutMs));
+    m_server.OpenGate();
+    // The first server now sends everything; the second fetch still ends at its limit.
+    int highest = 0;
+    const bool third = WaitUntil(
+        [&] {
+            highest = std::max(highest, std::atoi(WindowText(GetDlgItem(dialog, kPercentTextId)).c_str()));
+            return m_server.RequestCount("/payload.bin") >= 3;
+        },
+        kRunTimeoutMs);
+    EXPECT_TRUE(third) << "the late answer of the first fetch kept the second one alive";
+    EXPECT_EQ(highest, 0) << "the late answer of the first fetch moved the second one's bar";
+    PressButton(dialog, IDOK);
+    EXPECT_TRUE(updater.WaitForExit(kRunTimeoutMs));
+    EXPECT_EQ(m_program.Read("Tessarine.exe"), kOldProgram);
 }
 
 TEST_F(UpDateProgram, SecondInstanceEndsAtOnce) {
