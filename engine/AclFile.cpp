@@ -413,13 +413,15 @@ void CAclFile::CloseFile() {
     if (m_file.IsOpen()) m_file.Close();
 }
 
-int CAclFile::AddRecord(const void* record, int list) {
+int CAclFile::AddRecord(const void* record, int list, DWORD* number) {
     if (!record) return ACL_BAD_PARAMETER;
     if ((list == ACL_LIST_APP || list == ACL_LIST_SITE) && FindByName(record, list) >= 0) return ACL_ALREADY_EXISTS;
     if (!IsChangeableList(list)) return ACL_BAD_PARAMETER;
     BYTE* copy = AllocRecord(record, AclRecordSize(list));
     if (!copy) return ACL_NO_COPY;
-    return LinkRecord(copy, m_header->lists[AclHeadSlot(list)]);
+    const int result = LinkRecord(copy, m_header->lists[AclHeadSlot(list)]);
+    if (result == ACL_OK && number) *number = reinterpret_cast<const AclRecordLink*>(copy)->number;
+    return result;
 }
 
 BYTE* CAclFile::AllocRecord(const void* record, size_t size) {

@@ -59,7 +59,8 @@ public:
     int LoadFrom(const CString& folder);
     int Save();
 
-    int AddRecord(const void* record, int list);
+    // The store numbers the record; number, when given, receives the number it got.
+    int AddRecord(const void* record, int list, DWORD* number = nullptr);
     int DeleteRecord(DWORD number, int list);
     BYTE* FindRecord(DWORD number, int list) const;
     int FindByName(const void* record, int list) const;

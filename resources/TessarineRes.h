@@ -98,3 +98,39 @@
 
 // The grid control of every list view.
 #define IDC_GRID 1165
+
+// Application query window; its port and address controls are the alert's
+#define IDD_ACL_APP_QUERY        117
+#define IDC_PASS                 1156
+#define IDC_BLOCK                1157
+#define IDC_CHECK_NET_LOCK       1194
+#define IDC_CHECK_REMEMBER       1195
+#define IDC_LABEL_NET_LOCK       1196
+#define IDC_LABEL_REMEMBER       1197
+
+// Site query window ("New Site Found"); Pass and Block as in the application query
+#define IDD_ACL_WEB_QUERY        118
+#define IDC_SITE_LABEL           1160
+#define IDC_SITE                 1161
+
+// Application information window
+#define IDD_APP_INFO             129
+#define IDC_INFO_VERSION_LABEL   1007
+#define IDC_INFO_VERSION         1008
+#define IDC_INFO_CREATED_LABEL   1009
+#define IDC_INFO_CREATED         1010
+#define IDC_INFO_GROUP_RIGHTS    1167
+#define IDC_INFO_GROUP_MEMO      1168
+#define IDC_INFO_DELETE          1197
+#define IDC_INFO_ACCESS_LABEL    1198
+#define IDC_INFO_LOCK_LABEL      1199
+#define IDC_INFO_FILE_LABEL      1200
+#define IDC_INFO_PRODUCT         1201
+#define IDC_INFO_FILE_LINE1      1202
+#define IDC_INFO_SIZE_LABEL      1203
+#define IDC_INFO_SIZE            1204
+#define IDC_INFO_ACCESS          1205
+#define IDC_INFO_LOCK            1206
+#define IDC_INFO_GROUP_FILE      1207
+#define IDC_INFO_FILE_LINE2      1208
+#define IDC_INFO_MEMO            1225

@@ -305,6 +305,27 @@ TEST_F(AclFileTest, AddAndDeleteReportTheirErrors) {
     EXPECT_EQ(empty.AddRecord(&other, ACL_LIST_APP), ACL_NO_COPY);
 }
 
+TEST_F(AclFileTest, AnAddedRecordReportsTheNumberTheStoreGaveIt) {
+    ASSERT_EQ(LoadDefault(), ACL_OK);
+    const char* paths[] = {"C:\\a.exe", "C:\\b.exe", "C:\\c.exe"};
+    for (const char* path : paths) {
+        AppRuleRecord rule = AppRule(path);
+        ASSERT_EQ(store.AddRecord(&rule, ACL_LIST_APP), ACL_OK);
+    }
+    ASSERT_EQ(store.DeleteRecord(2, ACL_LIST_APP), ACL_OK);
+    AppRuleRecord added = AppRule("C:\\d.exe");
+    DWORD number = 0;
+    ASSERT_EQ(store.AddRecord(&added, ACL_LIST_APP, &number), ACL_OK);
+    EXPECT_EQ(number, 4u) << "after the last record, not after the count";
+    const auto* stored = reinterpret_cast<const AppRuleRecord*>(store.FindRecord(number, ACL_LIST_APP));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_STREQ(stored->path, "C:\\d.exe");
+
+    number = 77;
+    EXPECT_EQ(store.AddRecord(&added, ACL_LIST_APP, &number), ACL_ALREADY_EXISTS);
+    EXPECT_EQ(number, 77u) << "a failed add reports nothing";
+}
+
 TEST_F(AclFileTest, ErrorTextsFollowTheTable) {
     struct Case { int code; const char* text; };
     const Case cases[] = {
