@@ -29,13 +29,6 @@ enum SessionState : BYTE {
     SESSION_SITE_QUERY    = 152,
 };
 
-// The results the program's windows write into a slot; the filter side writes others.
-enum ResultCode : BYTE {
-    RESULT_PASS          = 0,
-    RESULT_BLOCK         = 1,
-    RESULT_QUERY_TIMEOUT = 10,
-};
-
 enum ConnDirection : BYTE {
     DIRECTION_IN = 0, DIRECTION_OUT = 1, DIRECTION_IN_OUT = 2, DIRECTION_BROADCAST = 3, DIRECTION_LISTEN = 4,
 };

@@ -213,7 +213,7 @@ void CAclAppQuery::OnHold() {
     }
     if (poll < m_pollLimit) return;
     KillTimer(IDT_HOLD);
-    m_hold.Answer(RESULT_QUERY_TIMEOUT);
+    m_hold.Answer(RESULT_TIMEOUT);
     m_timedOut = true;
     StartSinking(true);
 }

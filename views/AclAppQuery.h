@@ -7,6 +7,7 @@
 #include "CornerWindow.h"
 #include "ProgramIcon.h"
 #include "RuleLists.h"
+#include "LogRecord.h"
 #include "SlotHold.h"
 #include "../engine/AclFile.h"
 #include "../skin/MyBitmapButton.h"

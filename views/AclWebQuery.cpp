@@ -108,7 +108,7 @@ void CAclWebQuery::OnAnswer(BYTE answer) {
 
 void CAclWebQuery::OnHold() {
     KillTimer(IDT_HOLD);
-    m_hold.Answer(RESULT_QUERY_TIMEOUT);
+    m_hold.Answer(RESULT_TIMEOUT);
     Close(IDCANCEL);
 }
 

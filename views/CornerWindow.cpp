@@ -3,32 +3,18 @@
 #include <algorithm>
 
 CCornerWindow::CCornerWindow(UINT templateId, CWnd* parent, Rise rise, SinkEnd sinkEnd)
-    : CSkinDialog(templateId, parent), m_rise(rise), m_sinkEnd(sinkEnd) {}
+    : CHeapDialog(templateId, parent), m_rise(rise), m_sinkEnd(sinkEnd) {}
 
 BOOL CCornerWindow::Open(CWnd* parent) {
-    // A window made and destroyed inside the creation has freed the object already.
-    bool freed = false;
-    m_freedDuringOpen = &freed;
-    const BOOL created = Create(m_nIDTemplate, parent);
-    if (freed) return FALSE;
-    m_freedDuringOpen = nullptr;
-    if (!created) {
-        delete this;
-        return FALSE;
-    }
+    if (!CreateOrFree(parent)) return FALSE;
     ShowWindow(SW_SHOWNOACTIVATE);
     return TRUE;
 }
 
 BOOL CCornerWindow::OnInitDialog() {
-    CSkinDialog::OnInitDialog();
+    CHeapDialog::OnInitDialog();
     // No control takes the focus: that would activate the window.
     return FALSE;
-}
-
-void CCornerWindow::PostNcDestroy() {
-    if (m_freedDuringOpen) *m_freedDuringOpen = true;
-    delete this;
 }
 
 void CCornerWindow::PlaceBelowScreen(const RECT& skinSize) {
@@ -54,7 +40,7 @@ void CCornerWindow::OnTimer(UINT_PTR id) {
         break;
     case IDT_HOLD: OnHold(); break;
     case IDT_SLIDE_OUT: SinkTick(); break;
-    default: CSkinDialog::OnTimer(id); break;
+    default: CHeapDialog::OnTimer(id); break;
     }
 }
 

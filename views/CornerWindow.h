@@ -5,9 +5,9 @@
 // only a click of the user activates it.
 #pragma once
 
-#include "../skin/SkinDialog.h"
+#include "HeapDialog.h"
 
-class CCornerWindow : public CSkinDialog {
+class CCornerWindow : public CHeapDialog {
 public:
     enum TimerId : UINT_PTR {
         IDT_SLIDE_IN = 1000,   // one step of the rise per tick
@@ -64,7 +64,6 @@ protected:
     // Enter and Esc never end a corner window: only its buttons and its motion do.
     void OnOK() override {}
     void OnCancel() override {}
-    void PostNcDestroy() override;
 
     // The motion state: the window rectangle as last read or computed, the full height,
     // the step and the two counters (20 each from the first rise tick, 0 before).
@@ -85,5 +84,4 @@ private:
     SinkEnd m_sinkEnd;
     bool m_closing = false;
     bool m_rising = false;
-    bool* m_freedDuringOpen = nullptr;
 };

@@ -148,7 +148,7 @@ TEST_F(AclAppQueryTest, AnUnansweredQueryGivesUpWithTheTimeOutResult) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Slot(index)->state, SESSION_APP_TAKEN) << "waits while the slot holds the request";
     ASSERT_TRUE(WaitForClosed(window));
-    EXPECT_EQ(Slot(index)->result, RESULT_QUERY_TIMEOUT);
+    EXPECT_EQ(Slot(index)->result, RESULT_TIMEOUT);
     EXPECT_EQ(Slot(index)->state, SESSION_OPEN);
     EXPECT_TRUE(AppRules().empty());
     EXPECT_EQ(RuleActive(), nullptr);
@@ -159,10 +159,10 @@ TEST_F(AclAppQueryTest, AnAnswerAfterTheTimeOutChangesNothing) {
     const int index = FillTaken(AppRequest(kMail));
     HWND window = OpenQuery(index);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return Slot(index)->result == RESULT_QUERY_TIMEOUT; }, kWindowDeadlineMs));
+    ASSERT_TRUE(PumpUntil([&] { return Slot(index)->result == RESULT_TIMEOUT; }, kWindowDeadlineMs));
     if (IsWindow(window)) Click(window, IDC_PASS);
     ASSERT_TRUE(WaitForClosed(window));
-    EXPECT_EQ(Slot(index)->result, RESULT_QUERY_TIMEOUT);
+    EXPECT_EQ(Slot(index)->result, RESULT_TIMEOUT);
     EXPECT_TRUE(AppRules().empty());
 }
 

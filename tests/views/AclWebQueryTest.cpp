@@ -96,7 +96,7 @@ TEST_F(AclWebQueryTest, WithoutAnAnswerTheWindowClosesSoonAfterItsRise) {
     HWND window = OpenQuery(index);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(WaitForClosed(window));
-    EXPECT_EQ(Slot(index)->result, RESULT_QUERY_TIMEOUT);
+    EXPECT_EQ(Slot(index)->result, RESULT_TIMEOUT);
     EXPECT_EQ(Slot(index)->state, SESSION_OPEN);
     EXPECT_TRUE(Sites().empty());
 }
