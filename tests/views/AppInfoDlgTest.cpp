@@ -64,14 +64,22 @@ protected:
     }
 };
 
+// The tests of a run share one display: the pointer stays clear of the other test
+// programs' windows, which lie at the top left, so that it hovers over none of them.
+const POINT kPointer = {850, 100};
+const POINT kParked = {1279, 0};
+
 class AppInfoDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSkinStore(&DefaultSkin());
         ASSERT_TRUE(view.CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 10, 10), TestHost(), 1));
-        SetCursorPos(100, 80);
+        SetCursorPos(kPointer.x, kPointer.y);
     }
-    void TearDown() override { view.DestroyWindow(); }
+    void TearDown() override {
+        view.DestroyWindow();
+        SetCursorPos(kParked.x, kParked.y);
+    }
     bool WaitForClosed(HWND window) { return PumpUntil([&] { return !IsWindow(window); }, kWindowDeadlineMs); }
 
     CDeletingView view;
@@ -191,7 +199,7 @@ TEST_F(AppInfoDlgTest, ItOpensAtThePointerAndStaysOnTheScreen) {
         POINT pointer;
         POINT topLeft;
     } cases[] = {
-        {{100, 80}, {100, 80}},
+        {kPointer, kPointer},
         {{width - 5, height - 5}, {width - size.Width(), height - size.Height() - 32}},
     };
     for (const Case& c : cases) {
