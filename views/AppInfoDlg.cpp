@@ -80,12 +80,7 @@ CAppInfoDlg* CAppInfoDlg::Open(CAppInfoDlg* dialog, CWnd* view) {
 }
 
 void CAppInfoDlg::Close() {
-    ShowWindow(SW_HIDE);
-    PostMessage(WM_CLOSE);
-}
-
-void CAppInfoDlg::OnClose() {
-    DestroyWindow();
+    EndDialog(IDCANCEL);
 }
 
 void CAppInfoDlg::SplitPath(const CString& path, CString& line1, CString& line2) {

@@ -135,11 +135,10 @@ TEST_F(AppInfoDlgTest, InformationModeShowsTheFileOnly) {
     CRect client;
     GetClientRect(window, &client);
     EXPECT_EQ(client.Size(), CRect(DefaultSkin().Face.MenuEdit_App.Dlg_Monitor).Size());
-    // Cancel hides the window; the view closes it later.
+    // Cancel hides the window at once; it goes when the click is done.
     SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_TRUE(IsWindow(window));
-    info->Close();
     ASSERT_TRUE(WaitForClosed(window));
 }
 
