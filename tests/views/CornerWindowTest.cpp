@@ -28,6 +28,7 @@ struct MotionLog {
     HWND window = nullptr;
     bool freed = false;
     int sunk = 0;
+    int activations = 0;
 
     size_t Count(UINT_PTR timer) const {
         size_t n = 0;
@@ -64,6 +65,10 @@ protected:
         return result;
     }
     UINT HoldPeriod() const override { return m_holdMs; }
+    void OnActivate(UINT state, CWnd* other, BOOL minimized) override {
+        if (state != WA_INACTIVE) ++m_log.activations;
+        CCornerWindow::OnActivate(state, other, minimized);
+    }
     void OnSunk() override {
         ++m_log.sunk;
         CCornerWindow::OnSunk();
@@ -221,18 +226,21 @@ TEST(CornerSinkTest, SinkingBeforeTheFirstRiseTickStillEnds) {
     EXPECT_TRUE(PumpUntil([&] { return log.freed; }, kDeadlineMs));
 }
 
+// Other test programs share the display and may take the activation at any time, so
+// the test looks at what reached the corner window rather than at who is active.
 TEST(CornerFocusTest, ACornerWindowTakesNoFocusAndIgnoresEnterAndEscape) {
     CWnd edit;
     ASSERT_TRUE(edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), TestHost(), 1));
     edit.SetFocus();
-    ASSERT_EQ(GetFocus(), edit.m_hWnd);
 
     MotionLog log;
     CTestCorner* window =
         OpenCorner(CCornerWindow::Rise::Grow, CCornerWindow::SinkEnd::Close, 150, 200, 60000, log);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(WaitForRise(window));
-    EXPECT_EQ(GetFocus(), edit.m_hWnd) << "the user's typing goes on where it was";
+    EXPECT_EQ(log.activations, 0);
+    HWND focus = GetFocus();
+    EXPECT_FALSE(focus && (focus == window->m_hWnd || IsChild(window->m_hWnd, focus)));
 
     window->SendMessage(WM_COMMAND, IDOK);
     window->SendMessage(WM_COMMAND, IDCANCEL);
