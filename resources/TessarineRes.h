@@ -1,9 +1,6 @@
 // Resource ids of the firewall program.
 #pragma once
 
-#define IDD_MAIN_DIALOG 100
-#define IDC_VIEW_FRAME  1032
-
 // Built-in cell images of the grid (resources/grid/GridCells.rc)
 #define IDB_GRID_RADIO_CANVAS         217
 #define IDB_GRID_STATUS_IMAGE         218
@@ -134,3 +131,44 @@
 #define IDC_INFO_GROUP_FILE      1207
 #define IDC_INFO_FILE_LINE2      1208
 #define IDC_INFO_MEMO            1225
+
+// Main window (CMainDlg), its tray icon and the tray menu.
+#define IDD_MAIN_DIALOG         100
+#define IDR_TRAY_MENU           300
+#define IDI_TESSARINE           300
+#define IDI_TRAY_DARK           310
+#define IDI_TRAY_NORMAL         315
+#define IDI_TRAY_NET_LOCK       316
+#define IDI_TRAY_SITE_BLOCKED   322
+#define IDI_TRAY_POPUP_STOPPED  323
+#define IDI_TRAY_APP_BLOCKED    324
+#define IDC_HELP_BUTTON         9
+#define IDC_STOP_POPUP          701
+#define IDC_CLEAN_SPYWARE       702
+#define IDC_NET_STATE_TAB       1013
+#define IDC_LOGS_TAB            1014
+#define IDC_PROGRAM_FILTER_TAB  1015
+#define IDC_NET_LOCK            1016
+#define IDC_OPTIONS             1018
+#define IDC_STEALTH             1019
+#define IDC_ABOUT               1020
+#define IDC_HIDE_WINDOW         1021
+#define IDC_MINIMIZE            1022
+#define IDC_I_WANT              1026
+#define IDC_TOPMOST             1027
+#define IDC_SKIN                1030
+#define IDC_VIEW_HELP           1031
+#define IDC_VIEW_FRAME          1032
+#define IDC_BLOCK_SITE          1042
+#define IDC_POPUP_EXCEPTIONS    1043
+#define IDC_SPYWARE_EXCEPTIONS  1044
+#define IDC_RESTORE_SPYWARES    1045
+#define ID_TRAY_OPEN            32779
+#define ID_TRAY_NET_LOCK        32780
+#define ID_SYSTEM_TOPMOST       32783
+#define ID_TRAY_STOP_POPUP      32784
+#define ID_ADD_BANNED_SITE      32785
+#define ID_TRAY_CLEAN_SPYWARES  32786
+#define ID_TRAY_SHOW_TIPS       32789
+#define ID_TRAY_HIDE_COMPUTER   32790
+#define ID_APP_EXIT             57665
