@@ -24,6 +24,7 @@ const char kPopupFileFailed[] = "Open Popup Acl file failed.";
 const char kMonitorsFailed[] =
     "Can't get net-datas-packet, please restart your computer \nif you didn't restart it after install.";
 const char kInstallFailed[] = "Fail to install.";
+const char kMainWindowFailed[] = "Fail to create the main window.";
 const char kNoHelpFile[] = "Fail to open help file.";
 const char kNoFilterExport[] = "There is not this function in the Vantok.dll.";
 const char kNoFilterLibrary[] = "Vantok.dll is not found or denied access.";
@@ -142,8 +143,14 @@ void COstrevaneApp::AllowSplash() {
     CSplashWnd::SetEnabled(commandLine.m_bShowSplash != FALSE);
 }
 
+// A window that could not build itself (its views included) is not left for the
+// monitors to post to: start-up ends.
 bool COstrevaneApp::CreateMainWindow() {
-    if (!m_mainDlg.Create(kMainDialogId, nullptr)) return false;
+    if (!m_mainDlg.Create(kMainDialogId, nullptr) || !m_mainDlg.IsBuilt()) {
+        m_mainDlg.DestroyWindow();
+        AfxMessageBox(kMainWindowFailed);
+        return false;
+    }
     m_pMainWnd = &m_mainDlg;
     SetMonitorTargets(m_mainDlg.GetMonitorTargets());
     m_mainDlg.ShowWindow(SW_HIDE);

@@ -1,30 +1,521 @@
 #include "MainDlg.h"
 
+#include "AutoThread.h"
+#include "TaskbarIcon.h"
+#include "ZVSystem.h"
+#include "../engine/OstrevaneApp.h"
+#include "../engine/Utility.h"
+#include "../engine/WindowMessages.h"
 #include "../resources/TessarineRes.h"
 #include "../skin/SplashWnd.h"
 
-CMainDlg::CMainDlg() : CDialog(IDD_MAIN_DIALOG, nullptr) {}
+#include <cstdlib>
 
-// The splash shows only when start-up allowed it (the welcome option).
+namespace {
+
+const char kWindowTitle[] = "Tessarine Personal Firewall";
+const char kNoFilterExport[] = "There is not this function in the Vantok.dll.";
+const char kNoFilterLibrary[] = "Vantok.dll is not found or denied access.";
+const char kWorkModeNotSaved[] = "Fail to save work model to file.";
+const char kFileNotSaved[] = "Fail to save file.";
+const char kAlwaysOnTop[] = "Always on Top";
+const char kUpdaterName[] = "UpDate.exe";
+// Tests shorten the two 30-minute timers with this setting (milliseconds).
+const char kTimerPeriodSetting[] = "TESSARINE_TIMER_PERIOD_MS";
+
+const DWORD kMainStyle = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
+const UINT kHelpCommand = 15;
+const DWORD kMainHelpId = 0x20064;
+// Help ids of the views (0x20000 + their dialog ids), by view number.
+const DWORD kViewHelpIds[] = {0x2006B, 0x2006D, 0x2006C};
+
+// Where each image button sits and which strip draws it, from [MainDlg] of the two skin
+// files. "I Want..." has two places, chosen by the link panel's state.
+struct ControlSkin {
+    int id;
+    RECT MainDlgFace::*rect;  // null: placed by the link panel
+    RECT MainDlgImages::*strip;
+    bool masked;
+    bool twoState;
+};
+
+const ControlSkin kControls[CMainDlg::ControlCount] = {
+    {IDC_SKIN, &MainDlgFace::TitleButSkins, &MainDlgImages::Skin, false, false},
+    {IDC_VIEW_HELP, &MainDlgFace::TitleButHelp, &MainDlgImages::TitleButHelp, true, false},
+    {IDC_MINIMIZE, &MainDlgFace::TitleButMin, &MainDlgImages::Min, true, false},
+    {IDC_TOPMOST, &MainDlgFace::TitleButTop, &MainDlgImages::Top, false, true},
+    {IDC_HIDE_WINDOW, &MainDlgFace::TitleButClose, &MainDlgImages::Close, true, false},
+    {IDC_NET_LOCK, &MainDlgFace::ToolButLock, &MainDlgImages::Lock, false, true},
+    {IDC_STEALTH, &MainDlgFace::ToolButHideComputer, &MainDlgImages::HideComputer, false, true},
+    {IDC_STOP_POPUP, &MainDlgFace::ToolButPopup, &MainDlgImages::Popup, false, true},
+    {IDC_CLEAN_SPYWARE, &MainDlgFace::ToolButSpyware, &MainDlgImages::Spyware, false, false},
+    {IDC_HELP_BUTTON, &MainDlgFace::ToolButHelp, &MainDlgImages::Help, false, false},
+    {IDC_NET_STATE_TAB, &MainDlgFace::NavButMonitor, &MainDlgImages::Monitor, false, false},
+    {IDC_PROGRAM_FILTER_TAB, &MainDlgFace::NavButAcl, &MainDlgImages::AclApp, false, false},
+    {IDC_LOGS_TAB, &MainDlgFace::NavButLog, &MainDlgImages::Log, false, false},
+    {IDC_OPTIONS, &MainDlgFace::ToolButOption, &MainDlgImages::Option, false, false},
+    {IDC_BLOCK_SITE, &MainDlgFace::ToolButAclWeb, &MainDlgImages::AclWeb, false, false},
+    {IDC_POPUP_EXCEPTIONS, &MainDlgFace::ToolButAclPopup, &MainDlgImages::AclPopup, false, false},
+    {IDC_SPYWARE_EXCEPTIONS, &MainDlgFace::ToolButZVSetExcept, &MainDlgImages::ZV_SetExcept, false, false},
+    {IDC_RESTORE_SPYWARES, &MainDlgFace::ToolButZVRestore, &MainDlgImages::ZV_Restore, false, false},
+    {IDC_ABOUT, &MainDlgFace::TitleButAbout, &MainDlgImages::About, false, false},
+    {IDC_I_WANT, nullptr, &MainDlgImages::Hide, false, true},
+};
+
+// The view tabs, by view number.
+const int kViewTabs[] = {IDC_NET_STATE_TAB, IDC_PROGRAM_FILTER_TAB, IDC_LOGS_TAB};
+
+// The link buttons that the panel hides while the views are expanded: "I Want..." and
+// the repaint it causes take three each.
+const int kLinksOfIWant[] = {IDC_OPTIONS, IDC_SPYWARE_EXCEPTIONS, IDC_RESTORE_SPYWARES, IDC_ABOUT};
+const int kLinksOfPaint[] = {IDC_OPTIONS, IDC_BLOCK_SITE, IDC_POPUP_EXCEPTIONS};
+
+// Timer 9999 ticks since start-up: odd ticks clean, even ticks clear the backups.
+DWORD g_spywareTimerTicks = 0;
+
+UINT PeriodicTimerPeriod() {
+    char text[16] = {};
+    const DWORD length = GetEnvironmentVariableA(kTimerPeriodSetting, text, sizeof text);
+    const long period = length > 0 && length < sizeof text ? std::strtol(text, nullptr, 10) : 0;
+    return period > 0 ? static_cast<UINT>(period) : CMainDlg::PeriodicTimerMs;
+}
+
+bool IsMenuCommand(int code) { return code == 0 || code == 1; }
+
+}  // namespace
+
+CMainDlg::CMainDlg() : CSkinDialog(IDD_MAIN_DIALOG, nullptr), m_blink(TheTaskbarIcon()) {}
+
+CMainDlg::~CMainDlg() {
+    Trace("~CMainDlg()--Start", "MainDlg");
+    CDialog* views[] = {m_programFilterView, m_popupExceptions, m_bannedSites, m_logView, m_netStateView};
+    for (CDialog* view : views) delete view;
+    Trace("~CMainDlg()--End", "MainDlg");
+}
+
+MonitorTargets CMainDlg::GetMonitorTargets() const {
+    auto handle = [](const CWnd* view) { return view ? view->GetSafeHwnd() : nullptr; };
+    return MonitorTargets{handle(m_programFilterView), handle(m_netStateView), handle(m_popupExceptions)};
+}
+
+CMyBitmapButton& CMainDlg::Button(int id) {
+    for (int i = 0; i < ControlCount; ++i) {
+        if (kControls[i].id == id) return m_buttons[i];
+    }
+    return m_buttons[0];
+}
+
+CWnd* CMainDlg::ViewWindow(BYTE view) const {
+    switch (view) {
+    case VIEW_NET_STATE: return m_netStateView;
+    case VIEW_PROGRAM_FILTER: return m_programFilterView;
+    case VIEW_LOGS: return m_logView;
+    default: return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------- creation
+
 int CMainDlg::OnCreate(LPCREATESTRUCTA cs) {
-    if (CDialog::OnCreate(cs) == -1) return -1;
+    if (CSkinDialog::OnCreate(cs) == -1) return -1;
+    CTaskbarIcon& tray = TheTaskbarIcon();
+    tray.SetLock(&theApp.m_criticalSection);
+    if (!tray.Create(this, WM_TRAY_NOTIFY, kWindowTitle, nullptr, kTrayIconId)) return -1;
+    if (!tray.SetDefaultItem(CTaskbarIcon::OpenItemPosition, TRUE)) return -1;
     CSplashWnd::Open(this);
     return 0;
 }
 
 BOOL CMainDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    SetWindowText("Tessarine Personal Firewall");
+    CSkinDialog::OnInitDialog();
+    CSkinData& skin = theApp.m_skinData;
+    m_face = &skin.Face.MainDlg;
+    m_images = &skin.Images.MainDlg;
+    ModifyStyle(~kMainStyle & 0xFFFF0000, kMainStyle);
+    // The window drags itself by its top strip.
+    m_dragParent = 0;
+    m_dragStrip = 1;
+    SetIcon(theApp.LoadIcon(IDI_TESSARINE), TRUE);
+    SetWindowText(kWindowTitle);
+    SetCaption(kWindowTitle);
+
+    for (int i = 0; i < ControlCount; ++i) {
+        m_buttons[i].SubclassDlgItem(kControls[i].id, this);
+        if (kControls[i].twoState) m_buttons[i].SetToggle();
+    }
+    ApplySkin();
+
+    DWORD filtering = 0;
+    theApp.m_aclPopupFile.GetFilterFlag(filtering);
+    Button(IDC_STOP_POPUP).SetState(filtering == 0 ? 1 : 0);
+
+    m_viewFrame.SubclassDlgItem(IDC_VIEW_FRAME, this);
+    if (!CreateViews()) return FALSE;
+
+    SendRuleMemoryHandle();
+    OnIWant();
+    ShowView(VIEW_NET_STATE);
+    AddTopmostMenuItem();
+
+    SetWorkMode(theApp.m_aclFile.GetHeader()->workMode);
+    UpdateLockButton(m_workMode);
+    DriverSharedState* shared = theApp.m_sharedState;
+    // The driver knows only the two modes: a switch that failed leaves its word alone.
+    if (shared && (m_workMode == WORK_MODE_NORMAL || m_workMode == WORK_MODE_NET_LOCK)) shared->workMode = m_workMode;
+    if (shared && shared->hideComputer <= 1) Button(IDC_STEALTH).SetState(shared->hideComputer ? 0 : 1);
+
+    CZVSystem library;
+    library.SetMainStatus(&m_topmost);
+
+    StartPeriodicTimers();
+    m_built = true;
     return TRUE;
 }
 
-// Closing the main window ends the program: destroying it posts the quit message.
+// The views and list windows, made before the monitor threads start; a view object
+// that cannot be made fails the whole window.
+bool CMainDlg::CreateViews() { return true; }
+
+void CMainDlg::StartPeriodicTimers() {
+    const UINT period = PeriodicTimerPeriod();
+    SetTimer(SpywareTimerId, period);
+    SetTimer(UpdaterTimerId, period);
+}
+
+void CMainDlg::OnDestroy() {
+    Trace("~OnDestroy()--Start", "MainDlg");
+    if (IsMonitorRunning()) StopMonitor();
+    m_blink.Stop();
+    delete m_netStateView;
+    m_netStateView = nullptr;
+    CSkinDialog::OnDestroy();
+    Trace("~OnDestroy()--End", "MainDlg");
+}
+
+// ---------------------------------------------------------------------------- skin layout
+
+void CMainDlg::ApplySkin() {
+    CRect window(m_face->Dlg);
+    MoveWindow(&window);
+    CenterWindow();
+    SetRoundRegion(m_face->Radius.x, m_face->Radius.y);
+    m_background.LoadFile(m_face->Main_Dialog);
+    LayoutControls();
+    SetButtonImages();
+    Invalidate(TRUE);
+}
+
+void CMainDlg::LayoutControls() {
+    for (int i = 0; i < ControlCount; ++i) {
+        if (kControls[i].rect) m_buttons[i].MoveWindow(&(m_face->*kControls[i].rect));
+    }
+}
+
+void CMainDlg::SetButtonImages() {
+    CSkinData& skin = theApp.m_skinData;
+    for (int i = 0; i < ControlCount; ++i) {
+        const RECT& strip = m_images->*kControls[i].strip;
+        m_buttons[i].SetImage(&skin.Buttons.Bitmap, strip);
+        if (kControls[i].masked) m_buttons[i].SetMask(&skin.ButtonsMask.Bitmap, strip);
+    }
+}
+
+// The view frame and "I Want..." where the panel's state puts them.
+void CMainDlg::PlaceLinkPanel() {
+    const bool expanded = theApp.ViewsExpanded != 0;
+    m_viewFrame.MoveWindow(expanded ? &m_face->SubFram_Max : &m_face->SubFram_Min);
+    Button(IDC_I_WANT).MoveWindow(expanded ? &m_face->ToolButHide_Bottom : &m_face->ToolButHide_Top);
+}
+
+void CMainDlg::OnIWant() {
+    ClosePopups();
+    const DWORD wasExpanded = theApp.ViewsExpanded;
+    theApp.ViewsExpanded = wasExpanded ? 0 : 1;
+    Button(IDC_I_WANT).SetState(static_cast<int>(wasExpanded));
+    PlaceLinkPanel();
+    for (int id : kLinksOfIWant) Button(id).ShowWindow(theApp.ViewsExpanded ? SW_HIDE : SW_SHOW);
+    // The net-state and program filter views size their lists by the panel's state.
+    CWnd* listViews[] = {m_netStateView, m_programFilterView};
+    for (CWnd* view : listViews) {
+        if (view) view->Invalidate(TRUE);
+    }
+    CRect client;
+    GetClientRect(&client);
+    CRect strip(client.left, m_face->SubFram_Min.bottom - 2, client.right, client.bottom);
+    InvalidateRect(&strip, TRUE);
+}
+
+void CMainDlg::ShowView(BYTE view) {
+    ClosePopups();
+    if (view == m_currentView || view > VIEW_LOGS) return;
+    if (m_currentView != VIEW_NONE) Button(kViewTabs[m_currentView]).SetDisabled(0);
+    Button(kViewTabs[view]).SetDisabled(1);
+    m_currentView = view;
+    for (BYTE other = VIEW_NET_STATE; other <= VIEW_LOGS; ++other) {
+        if (CWnd* window = ViewWindow(other)) window->ShowWindow(other == view ? SW_SHOW : SW_HIDE);
+    }
+    SetFocus();
+}
+
+// The information windows that the net-state and program filter views may have open.
+void CMainDlg::ClosePopups() {}
+
+void CMainDlg::OnSkin() {
+    ClosePopups();
+    theApp.m_skinData.Load();
+    ApplySkin();
+    CZVSystem library;
+    library.InitFace();
+    Invalidate(FALSE);
+}
+
+BOOL CMainDlg::OnEraseBkgnd(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    m_background.Draw(client, dc, SRCCOPY, 0, 0);
+    return TRUE;
+}
+
+void CMainDlg::OnPaint() {
+    LayoutControls();
+    PlaceLinkPanel();
+    for (int id : kLinksOfPaint) Button(id).ShowWindow(theApp.ViewsExpanded ? SW_HIDE : SW_SHOW);
+    CSkinDialog::OnPaint();
+}
+
+// ---------------------------------------------------------------------------- work mode
+
+void CMainDlg::UpdateTrayIcon(BYTE mode) {
+    if (mode == WORK_MODE_UNSET) mode = m_workMode;
+    TheTaskbarIcon().SetIcon(mode == WORK_MODE_NET_LOCK ? IDI_TRAY_NET_LOCK : IDI_TRAY_NORMAL);
+}
+
+void CMainDlg::SetWorkMode(BYTE mode) {
+    static bool s_firstSwitch = true;
+    if (mode == m_workMode) return;
+    if (!theApp.QyIoControl) {
+        AfxMessageBox(kNoFilterExport);
+        return;
+    }
+    QyIoBlock block{};
+    block.byte0 = mode;
+    if (theApp.QyIoControl(QYIO_SET_WORK_MODE, &block) != 0) {
+        AfxMessageBox(kWorkModeNotSaved);
+        return;
+    }
+    if (theApp.QyIoControl(QYIO_SET_WORK_MODE, &block) != 0) AfxMessageBox(kFileNotSaved);
+    m_workMode = mode;
+    UpdateTrayIcon(mode);
+    // The start-up switch only restores the stored mode: nothing to write back.
+    if (s_firstSwitch) {
+        s_firstSwitch = false;
+        return;
+    }
+    if (theApp.m_aclFile.WriteHeaderBytes(kAclWorkModeOffset, &m_workMode, 1) == 0) {
+        AfxMessageBox(kWorkModeNotSaved);
+        return;
+    }
+    theApp.m_aclFile.GetHeader()->workMode = m_workMode;
+}
+
+void CMainDlg::UpdateLockButton(BYTE mode) {
+    if (mode == WORK_MODE_NET_LOCK) Button(IDC_NET_LOCK).SetState(0);
+    if (mode == WORK_MODE_NORMAL) Button(IDC_NET_LOCK).SetState(1);
+}
+
+void CMainDlg::SendRuleMemoryHandle() {
+    if (!theApp.QyIoControl) {
+        AfxMessageBox(kNoFilterLibrary);
+        return;
+    }
+    QyIoBlock block{};
+    block.arg1 = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(theApp.m_aclFile.GetMapping()));
+    theApp.QyIoControl(QYIO_SET_RULE_MAPPING, &block);
+}
+
+// ---------------------------------------------------------------------------- commands
+
+BOOL CMainDlg::OnCmdMsg(UINT id, int code) {
+    if (!IsMenuCommand(code)) return CSkinDialog::OnCmdMsg(id, code);
+    switch (id) {
+    case IDC_NET_STATE_TAB: ShowView(VIEW_NET_STATE); return TRUE;
+    case IDC_PROGRAM_FILTER_TAB: ShowView(VIEW_PROGRAM_FILTER); return TRUE;
+    case IDC_LOGS_TAB: ShowView(VIEW_LOGS); return TRUE;
+    case IDC_CLEAN_SPYWARE:
+    case ID_TRAY_CLEAN_SPYWARES: StartAntiSpywareTask(TASK_MANUAL_CLEAR); return TRUE;
+    case IDC_RESTORE_SPYWARES: StartAntiSpywareTask(TASK_RESTORE); return TRUE;
+    case IDC_SPYWARE_EXCEPTIONS: StartAntiSpywareTask(TASK_SET_EXCEPTS); return TRUE;
+    case IDC_HELP_BUTTON:
+        ClosePopups();
+        OnHelp(kMainHelpId);
+        return TRUE;
+    case IDC_VIEW_HELP:
+        if (m_currentView <= VIEW_LOGS) OnHelp(kViewHelpIds[m_currentView]);
+        return TRUE;
+    case IDC_HIDE_WINDOW:
+        ClosePopups();
+        OnHide();
+        return TRUE;
+    case IDC_MINIMIZE: OnMinimize(); return TRUE;
+    case IDC_TOPMOST:
+    case ID_SYSTEM_TOPMOST: OnTopmost(); return TRUE;
+    case IDC_SKIN: OnSkin(); return TRUE;
+    case IDC_I_WANT: OnIWant(); return TRUE;
+    case IDC_BLOCK_SITE: OnBlockSite(); return TRUE;
+    case IDC_POPUP_EXCEPTIONS: OnPopupExceptions(); return TRUE;
+    case ID_TRAY_OPEN: OnOpen(); return TRUE;
+    case ID_APP_EXIT: OnExit(); return TRUE;
+    default: return CSkinDialog::OnCmdMsg(id, code);
+    }
+}
+
+// Enter hides the window like Esc does, but leaves the information windows open.
+void CMainDlg::OnOK() { OnHide(); }
+
 void CMainDlg::OnCancel() {
+    ClosePopups();
+    OnHide();
+}
+
+void CMainDlg::OnHide() { ShowWindow(SW_HIDE); }
+
+void CMainDlg::OnMinimize() {
+    ClosePopups();
+    ShowWindow(SW_MINIMIZE);
+}
+
+void CMainDlg::OnOpen() {
+    ClosePopups();
+    ShowWindow(SW_SHOWNORMAL);
+}
+
+void CMainDlg::OnExit() {
+    ClosePopups();
+    TheTaskbarIcon().Hide();
     DestroyWindow();
 }
 
-// Until the views exist, the main window itself receives their messages and leaves
-// them unanswered: a query then stays pending until the filter side gives up on it.
-MonitorTargets CMainDlg::GetMonitorTargets() const {
-    return MonitorTargets{m_hWnd, m_hWnd, m_hWnd};
+void CMainDlg::OnHelp(DWORD helpId) { AfxGetApp()->WinHelp(helpId, kHelpCommand); }
+
+void CMainDlg::OnTopmost() {
+    m_topmost = m_topmost ? 0 : 1;
+    SetTopmost(m_topmost);
+    Button(IDC_TOPMOST).SetState(m_topmost);
+}
+
+void CMainDlg::SetTopmost(BOOL topmost) {
+    SetWindowPos(topmost ? &wndTopMost : &wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CMainDlg::OnBlockSite() {
+    ClosePopups();
+    SetTopmost(FALSE);
+    if (!m_bannedSites) return;
+    m_bannedSites->ShowWindow(SW_SHOW);
+    m_bannedSites->SetFocus();
+}
+
+void CMainDlg::OnPopupExceptions() {
+    ClosePopups();
+    if (!m_popupExceptions) return;
+    m_popupExceptions->ShowWindow(SW_SHOW);
+    m_popupExceptions->SetFocus();
+}
+
+void CMainDlg::StartAntiSpywareTask(int task) {
+    ClosePopups();
+    CAutoThread::Start(task);
+}
+
+void CMainDlg::AddTopmostMenuItem() {
+    HMENU menu = ::GetSystemMenu(m_hWnd, FALSE);
+    if (menu) AppendMenuA(menu, MF_STRING, ID_SYSTEM_TOPMOST, kAlwaysOnTop);
+}
+
+void CMainDlg::OnSysCommand(UINT id, LPARAM lParam) {
+    if (id != ID_SYSTEM_TOPMOST) {
+        CSkinDialog::OnSysCommand(id, lParam);
+        return;
+    }
+    OnTopmost();
+    HMENU menu = ::GetSystemMenu(m_hWnd, FALSE);
+    if (menu) CheckMenuItem(menu, ID_SYSTEM_TOPMOST, MF_BYCOMMAND | (m_topmost ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void CMainDlg::OnLButtonDown(UINT flags, CPoint point) {
+    ClosePopups();
+    CSkinDialog::OnLButtonDown(flags, point);
+}
+
+void CMainDlg::OnRButtonDown(UINT flags, CPoint point) {
+    ClosePopups();
+    CSkinDialog::OnRButtonDown(flags, point);
+}
+
+// ---------------------------------------------------------------------------- timers
+
+// The program folder's own updater, by its full path: a bare name would let the search
+// order run a file planted elsewhere.
+void CMainDlg::StartUpdater() {
+    const CString folder = GetModuleFolder();
+    const CString path = folder + kUpdaterName;
+    CString commandLine = "\"" + path + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessA(path, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup,
+                       &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    commandLine.ReleaseBuffer();
+}
+
+void CMainDlg::OnTimer(UINT_PTR id) {
+    switch (id) {
+    case CAlertBlink::ModeIconTimerId: UpdateTrayIcon(WORK_MODE_UNSET); break;
+    case SpywareTimerId:
+        ++g_spywareTimerTicks;
+        CAutoThread::Start(g_spywareTimerTicks % 2 ? TASK_AUTO_CLEAR : TASK_CLEAR_BACKUP);
+        break;
+    case UpdaterTimerId: StartUpdater(); break;
+    default: break;
+    }
+    CSkinDialog::OnTimer(id);
+}
+
+// ---------------------------------------------------------------------------- tray
+
+bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+    case WM_TRAY_NOTIFY:
+        OnTrayNotify(static_cast<UINT>(wParam), static_cast<UINT>(lParam));
+        result = 0;
+        return true;
+    case WM_ALERT_BLINK:
+        result = OnAlertBlink(wParam, lParam);
+        return true;
+    default: return CSkinDialog::OnMessage(message, wParam, lParam, result);
+    }
+}
+
+void CMainDlg::OnTrayNotify(UINT id, UINT message) {
+    if (id == kTrayIconId) {
+        // A press gives an alert frame's place back to the mode icon.
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) UpdateTrayIcon(WORK_MODE_UNSET);
+        // One left click opens the window; so does a right click while a modal options
+        // or rule-editor dialog is open, in place of the menu.
+        if (message == WM_LBUTTONDOWN || (message == WM_RBUTTONUP && theApp.OpenModalCount > 0))
+            message = WM_LBUTTONDBLCLK;
+    }
+    TheTaskbarIcon().OnNotify(id, message, IsSwitchOn(IDC_NET_LOCK), IsSwitchOn(IDC_STEALTH),
+                              IsSwitchOn(IDC_STOP_POPUP), m_topmost);
+}
+
+LRESULT CMainDlg::OnAlertBlink(WPARAM wParam, LPARAM kind) {
+    if (wParam != kAlertBlinkTag) return 0;
+    m_blink.Start(m_hWnd, kind);
+    return 0;
 }

@@ -310,9 +310,12 @@ def push_style(caption, accent=None):
     return draw
 
 
-def title_style(glyph, danger=False):
+def title_style(glyph, danger=False, toggle=False):
+    """A caption button; a two-state one shows its first row (state 1: on) pressed in."""
     def draw(c, f, row, w, h):
-        if f in (1, 2):
+        if toggle and row == 0 and f != 3:
+            c.round_rect(0, 0, w, h, 3, WHITE, 0.36)
+        elif f in (1, 2):
             back = (BLOCK if danger else WHITE) if f == 1 else (darken(BLOCK, 0.2) if danger else WHITE)
             c.round_rect(0, 0, w, h, 3, back, 1.0 if danger else (0.22 if f == 1 else 0.36))
         glyph(c, 0, 0, w, (150, 164, 186) if f == 3 else WHITE)
@@ -467,10 +470,13 @@ def point(key, x, y):
 
 
 def caption_buttons(width, keys):
-    """Caption buttons at the right end of the title strip, given right to left."""
+    """Caption buttons at the right end of the title strip, given right to left; an
+    entry may end with True for a two-state button."""
     items = []
-    for i, (key, strip, glyph, danger) in enumerate(keys):
-        items.append(Button(key, strip, width - 26 - 22 * i, 6, 18, 18, title_style(glyph, danger)))
+    for i, (key, strip, glyph, danger, *toggle) in enumerate(keys):
+        two_state = bool(toggle and toggle[0])
+        items.append(Button(key, strip, width - 26 - 22 * i, 6, 18, 18, title_style(glyph, danger, two_state),
+                            two_state))
     return items
 
 
@@ -508,7 +514,7 @@ def main_window():
     items += caption_buttons(w, [("TitleButClose", "Close", glyph_close, True),
                                  ("TitleButMin", "Min", glyph_min, False),
                                  ("TitleButHelp", "TitleButHelp", glyph_help, False),
-                                 ("TitleButTop", "Top", glyph_pin, False),
+                                 ("TitleButTop", "Top", glyph_pin, False, True),
                                  ("TitleButSkins", "Skin", glyph_skin, False),
                                  ("TitleButAbout", "About", glyph_about, False)])
     tools = [("ToolButLock", "Lock", icon_lock, "Net Lock", "Locked", True),

@@ -1,5 +1,6 @@
 // Start-up, command line and shutdown of Tessarine.exe, run for real under Wine with
 // the stand-in filter side, each test in a program folder of its own.
+#include "AppTestSupport.h"
 #include "ProgramRunner.h"
 #include "../support/TestFolder.h"
 
@@ -19,6 +20,8 @@ const char kCatalogEntriesKey[] =
     "SYSTEM\\CurrentControlSet\\Services\\WinSock2\\Parameters\\Protocol_Catalog9\\Catalog_Entries";
 const char kMutexName[] = "{EA258B15-BF14-4e81-9A12-08E782806064}";
 const DWORD kDeadlineMs = 20000;
+// The tray menu's Exit.
+const WPARAM kExitCommand = 57665;
 
 const char kLostComponents[] = "Tessarine has lost some components. please reinstall.";
 const char kNoDriver[] = "Tessarine can't load driver module, please reinstall or restart computer\n";
@@ -30,9 +33,6 @@ const char kPopupFailed[] = "Fail to initialize Pop-Up Stopper.";
 const char kMonitorsFailed[] =
     "Can't get net-datas-packet, please restart your computer \nif you didn't restart it after install.";
 
-// Option bytes of the rule file's header.
-const size_t kStartWithWindowsOffset = 78;
-const size_t kWelcomeOffset = 81;
 
 // Registry access of the tests, independent of the program's own helpers.
 class RegKey {
@@ -98,78 +98,6 @@ private:
     static std::string Key() { return std::string(kCatalogEntriesKey) + "\\000000000001a"; }
 };
 
-// Sets one option byte of the rule file an earlier run made in the folder.
-void SetRuleFileByte(const CTestFolder& folder, size_t offset, BYTE value) {
-    HANDLE rules = CreateFileA(folder.File("QYACL.cfg").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(rules, INVALID_HANDLE_VALUE);
-    SetFilePointer(rules, static_cast<LONG>(offset), nullptr, FILE_BEGIN);
-    DWORD written = 0;
-    WriteFile(rules, &value, 1, &written, nullptr);
-    CloseHandle(rules);
-}
-
-// The stand-in driver's record and switches.
-class StandinDriver {
-public:
-    StandinDriver() {
-        m_device = CreateFileA("\\\\.\\QLMTrans", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    }
-    ~StandinDriver() {
-        if (m_device != INVALID_HANDLE_VALUE) {
-            RefuseOpens(false);
-            CloseHandle(m_device);
-        }
-    }
-    bool IsOpen() const { return m_device != INVALID_HANDLE_VALUE; }
-    void Reset() { Control(STANDIN_RESET_RECORD, nullptr, 0, nullptr, 0); }
-    void RefuseOpens(bool refuse) {
-        DWORD value = refuse ? 1 : 0;
-        Control(STANDIN_REFUSE_OPENS, &value, sizeof value, nullptr, 0);
-    }
-    StandinDriverRecord Record() {
-        StandinDriverRecord record{};
-        Control(STANDIN_QUERY_RECORD, nullptr, 0, &record, sizeof record);
-        return record;
-    }
-
-private:
-    void Control(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize) {
-        DWORD returned = 0;
-        DeviceIoControl(m_device, code, in, inSize, out, outSize, &returned, nullptr);
-    }
-    HANDLE m_device;
-};
-
-// The stand-in library's call log, created before the program so it outlives it.
-class CallLog {
-public:
-    CallLog() {
-        m_mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(VantokCallLog),
-                                       VANTOK_CALL_LOG_NAME);
-        m_log = static_cast<VantokCallLog*>(MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-        Clear();
-    }
-    ~CallLog() {
-        UnmapViewOfFile(m_log);
-        CloseHandle(m_mapping);
-    }
-    void Clear() {
-        m_log->count = 0;
-        m_log->capacity = VANTOK_CALL_LOG_CAPACITY;
-    }
-    std::vector<uint32_t> Codes() const {
-        std::vector<uint32_t> codes;
-        for (int32_t i = 0; i < m_log->count && i < static_cast<int32_t>(VANTOK_CALL_LOG_CAPACITY); ++i)
-            codes.push_back(m_log->entries[i].code);
-        return codes;
-    }
-    const VantokCallEntry& Entry(size_t index) const { return m_log->entries[index]; }
-
-private:
-    HANDLE m_mapping;
-    VantokCallLog* m_log;
-};
-
 class AppStartup : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -178,6 +106,7 @@ protected:
         ASSERT_EQ(running, nullptr) << "a Tessarine started outside the test is running in this prefix";
         ASSERT_TRUE(m_folder.CopyFromBuild("Tessarine.exe"));
         ASSERT_TRUE(m_folder.CopyFromBuild("Vantok.dll"));
+        ASSERT_TRUE(m_folder.CopyFromBuild("ZV.dll"));
         ASSERT_TRUE(m_driver.IsOpen()) << "the stand-in driver is not installed in this prefix";
         m_driver.Reset();
         Run("-remove");
@@ -201,7 +130,7 @@ protected:
         EXPECT_TRUE(runner.Start(m_folder.File("Tessarine.exe"), ""));
         HWND main = runner.WaitForMainWindow(kDeadlineMs);
         EXPECT_NE(main, nullptr) << "the main window never appeared";
-        if (main) PostMessageA(main, WM_COMMAND, IDCANCEL, 0);
+        if (main) PostMessageA(main, WM_COMMAND, kExitCommand, 0);
         EXPECT_TRUE(runner.WaitForExit(kDeadlineMs));
         return runner.Boxes();
     }
@@ -325,7 +254,7 @@ const StartupFailure kStartupFailures[] = {
     {"no session memory",
      [](AppStartup&, StandinDriver&, CTestFolder&) { SetEnvironmentVariableA(kSessionSetting, "none"); },
      [](AppStartup&, StandinDriver&, CTestFolder&) { SetEnvironmentVariableA(kSessionSetting, nullptr); },
-     {kMonitorsFailed}, {6, 1, 3, 1, 5, 4, 0, 6}},
+     {kMonitorsFailed}, {6, 1, 3, 1, 8, 0, 0, 5, 4, 0, 6}},
 };
 
 TEST_F(AppStartup, EachStartupFailureShowsItsMessageAndEnds) {
@@ -369,19 +298,22 @@ TEST_F(AppStartup, FailureAfterTheBlockIsMappedStillSavesAndReleasesIt) {
 }
 
 // The filter library's calls of a whole run, in order: registration; the rule file's
-// pause, publication and resume; the session monitor's two questions; at exit work
-// mode 0 and the deregistration.
+// pause, publication and resume; the main window's hand-over of the rule memory and its
+// work mode (sent twice); the session monitor's two questions; at exit work mode 0 and
+// the deregistration.
 TEST_F(AppStartup, WholeRunTalksToTheFilterSideInOrder) {
     EXPECT_EQ(RunAndClose(), std::vector<std::string>{});
-    const std::vector<uint32_t> expected = {6, 1, 3, 1, 5, 4, 0, 6};
+    const std::vector<uint32_t> expected = {6, 1, 3, 1, 8, 0, 0, 5, 4, 0, 6};
     EXPECT_EQ(m_calls.Codes(), expected);
 
     const VantokCallEntry& registration = m_calls.Entry(0);
     EXPECT_NE(*reinterpret_cast<const uint32_t*>(registration.block + 4), 0u);
     EXPECT_STRCASEEQ(registration.text, m_folder.File("Tessarine.exe").c_str());
-    const VantokCallEntry& workMode = m_calls.Entry(6);
+    EXPECT_EQ(m_calls.Entry(4).value, 1u) << "the rule memory's handle maps in the library";
+    for (size_t mode : {5, 6}) EXPECT_EQ(m_calls.Entry(mode).block[0], 1) << "the default rule file's normal mode";
+    const VantokCallEntry& workMode = m_calls.Entry(9);
     EXPECT_EQ(workMode.block[0], 0);
-    const VantokCallEntry& deregistration = m_calls.Entry(7);
+    const VantokCallEntry& deregistration = m_calls.Entry(10);
     EXPECT_EQ(*reinterpret_cast<const uint32_t*>(deregistration.block + 4), 0u);
     EXPECT_EQ(*reinterpret_cast<const uint32_t*>(deregistration.block + 8), 0u);
 
@@ -407,7 +339,7 @@ TEST_F(AppStartup, SharedBlockCarriesTheSavedStealthAndNormalMode) {
     EXPECT_EQ(running.sharedWord1, 1);
 
     WritePrivateProfileStringA("MainDlg", "HideComputer", "0", face.c_str());
-    PostMessageA(main, WM_COMMAND, IDCANCEL, 0);
+    PostMessageA(main, WM_COMMAND, kExitCommand, 0);
     ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
     EXPECT_EQ(GetPrivateProfileIntA("MainDlg", "HideComputer", -1, face.c_str()), 1)
         << "the stealth word is saved at exit";
@@ -430,11 +362,11 @@ TEST_F(AppStartup, SplashFollowsTheWelcomeOption) {
             splash = runner.ShowsPopupWindow();
         }
         EXPECT_EQ(splash, welcome != 0);
-        PostMessageA(main, WM_COMMAND, IDCANCEL, 0);
+        PostMessageA(main, WM_COMMAND, kExitCommand, 0);
         ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
 
         // The first run made the default rule file; switch its welcome byte off.
-        SetRuleFileByte(m_folder, kWelcomeOffset, 0);
+        ASSERT_TRUE(SetRuleFileByte(m_folder, kWelcomeOffset, 0));
     }
 }
 
@@ -445,7 +377,7 @@ TEST_F(AppStartup, RunValueFollowsTheStartWithWindowsOption) {
     EXPECT_EQ(ReadText(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"), m_folder.File("Tessarine.exe"))
         << "the default rule file starts with Windows";
 
-    SetRuleFileByte(m_folder, kStartWithWindowsOffset, 0);
+    ASSERT_TRUE(SetRuleFileByte(m_folder, kStartWithWindowsOffset, 0));
     EXPECT_EQ(RunAndClose(), std::vector<std::string>{});
     EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"));
 }
@@ -457,7 +389,7 @@ TEST_F(AppStartup, HelpWithoutItsFileSaysSo) {
     ASSERT_NE(main, nullptr);
     PostMessageA(main, WM_COMMAND, ID_HELP, 0);
     ASSERT_TRUE(runner.WaitForBoxes(1, kDeadlineMs));
-    PostMessageA(main, WM_COMMAND, IDCANCEL, 0);
+    PostMessageA(main, WM_COMMAND, kExitCommand, 0);
     ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
     EXPECT_EQ(runner.Boxes(), std::vector<std::string>{"Fail to open help file."});
 }

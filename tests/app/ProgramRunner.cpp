@@ -5,6 +5,7 @@
 namespace {
 
 const int kMessageTextId = 0xFFFF;
+const char kMainWindowTitle[] = "Tessarine Personal Firewall";
 
 struct BoxSearch {
     DWORD processId;
@@ -24,12 +25,13 @@ BOOL CALLBACK CollectWindows(HWND hwnd, LPARAM param) {
         if (IsWindowVisible(hwnd) && (GetWindowLongA(hwnd, GWL_STYLE) & WS_POPUP)) search->popup = hwnd;
         return TRUE;
     }
-    if (GetDlgItem(hwnd, kMessageTextId) && IsWindowVisible(hwnd)) {
+    char title[64] = {};
+    GetWindowTextA(hwnd, title, sizeof title);
+    // The main window's caption labels share the message text's id.
+    if (strcmp(title, kMainWindowTitle) == 0) {
+        search->mainWindow = hwnd;
+    } else if (GetDlgItem(hwnd, kMessageTextId) && IsWindowVisible(hwnd)) {
         search->boxes.push_back(hwnd);
-    } else {
-        char title[64] = {};
-        GetWindowTextA(hwnd, title, sizeof title);
-        if (strcmp(title, "Tessarine Personal Firewall") == 0) search->mainWindow = hwnd;
     }
     return TRUE;
 }
@@ -46,14 +48,14 @@ ProgramRunner::~ProgramRunner() {
     Kill();
 }
 
-bool ProgramRunner::Start(const std::string& program, const std::string& arguments) {
+bool ProgramRunner::Start(const std::string& program, const std::string& arguments, const std::string& folder) {
     std::string commandLine = "\"" + program + "\" " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back('\0');
-    return CreateProcessA(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &m_process) != FALSE;
+    return CreateProcessA(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.empty() ? nullptr : folder.c_str(), &startup, &m_process) != FALSE;
 }
 
 bool ProgramRunner::Seen(HWND box) const {
@@ -80,11 +82,31 @@ bool ProgramRunner::WaitForExit(DWORD timeoutMs) {
     return true;
 }
 
+bool ProgramRunner::WaitForEndLeavingBoxes(DWORD timeoutMs) {
+    return WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+HWND ProgramRunner::OpenMenu() const {
+    for (HWND menu = FindWindowExA(nullptr, nullptr, "#32768", nullptr); menu;
+         menu = FindWindowExA(nullptr, menu, "#32768", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(menu, &owner);
+        if (owner == m_process.dwProcessId && IsWindowVisible(menu)) return menu;
+    }
+    return nullptr;
+}
+
 HWND ProgramRunner::WaitForMainWindow(DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start <= timeoutMs) {
         DismissBoxes();
-        if (HWND main = FindWindowsOf(m_process.dwProcessId).mainWindow) return main;
+        // The window is found while it builds itself; it is ready once start-up has
+        // handed over to the message loop.
+        if (HWND main = FindWindowsOf(m_process.dwProcessId).mainWindow) {
+            const DWORD elapsed = GetTickCount() - start;
+            WaitForInputIdle(m_process.hProcess, elapsed < timeoutMs ? timeoutMs - elapsed : 0);
+            return main;
+        }
         if (WaitForSingleObject(m_process.hProcess, 20) != WAIT_TIMEOUT) return nullptr;
     }
     return nullptr;

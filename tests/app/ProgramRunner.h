@@ -11,11 +11,15 @@ class ProgramRunner {
 public:
     ~ProgramRunner();
 
-    bool Start(const std::string& program, const std::string& arguments);
+    // folder: the program's current folder (empty: the test's own).
+    bool Start(const std::string& program, const std::string& arguments, const std::string& folder = "");
     // Reads and dismisses every message box until the program ends or the deadline passes.
     // Returns true when the program ended.
     bool WaitForExit(DWORD timeoutMs);
-    // Dismisses boxes until the hidden main window exists; null after the deadline.
+    // Waits for the end without touching any window; true when the program ended.
+    bool WaitForEndLeavingBoxes(DWORD timeoutMs);
+    // Dismisses boxes until the hidden main window exists and start-up is over; null
+    // after the deadline.
     HWND WaitForMainWindow(DWORD timeoutMs);
     // The next message box, left open for the test; null after the deadline or when the
     // program ended first. A later wait reads and dismisses it.
@@ -24,6 +28,9 @@ public:
     bool WaitForBoxes(size_t count, DWORD timeoutMs);
     // True while the program shows a top-level window other than a dialog (the splash).
     bool ShowsPopupWindow() const;
+    // The program's open pop-up menu, or null.
+    HWND OpenMenu() const;
+    DWORD ProcessId() const { return m_process.dwProcessId; }
     void Kill();
 
     const std::vector<std::string>& Boxes() const { return m_boxes; }

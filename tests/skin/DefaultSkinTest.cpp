@@ -89,7 +89,7 @@ TEST_F(DefaultSkinTest, EveryStripHoldsFourFramesOfItsControlInsideTheSheet) {
     } cases[] = {
         {"main close", f.MainDlg.TitleButClose, i.MainDlg.Close, 1},
         {"main skin", f.MainDlg.TitleButSkins, i.MainDlg.Skin, 1},
-        {"main top", f.MainDlg.TitleButTop, i.MainDlg.Top, 1},
+        {"main top", f.MainDlg.TitleButTop, i.MainDlg.Top, 2},
         {"main lock", f.MainDlg.ToolButLock, i.MainDlg.Lock, 2},
         {"main stealth", f.MainDlg.ToolButHideComputer, i.MainDlg.HideComputer, 2},
         {"main popup", f.MainDlg.ToolButPopup, i.MainDlg.Popup, 2},

@@ -1,0 +1,67 @@
+#include "AppTestSupport.h"
+
+#include "../support/WholeFile.h"
+
+StandinDriver::StandinDriver() {
+    m_device = CreateFileA("\\\\.\\QLMTrans", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+StandinDriver::~StandinDriver() {
+    if (m_device == INVALID_HANDLE_VALUE) return;
+    RefuseOpens(false);
+    CloseHandle(m_device);
+}
+
+void StandinDriver::Reset() { Control(STANDIN_RESET_RECORD, nullptr, 0, nullptr, 0); }
+
+void StandinDriver::RefuseOpens(bool refuse) {
+    DWORD value = refuse ? 1 : 0;
+    Control(STANDIN_REFUSE_OPENS, &value, sizeof value, nullptr, 0);
+}
+
+StandinDriverRecord StandinDriver::Record() {
+    StandinDriverRecord record{};
+    Control(STANDIN_QUERY_RECORD, nullptr, 0, &record, sizeof record);
+    return record;
+}
+
+void StandinDriver::Control(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize) {
+    DWORD returned = 0;
+    DeviceIoControl(m_device, code, in, inSize, out, outSize, &returned, nullptr);
+}
+
+CallLog::CallLog() {
+    m_mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(VantokCallLog),
+                                   VANTOK_CALL_LOG_NAME);
+    m_log = static_cast<VantokCallLog*>(MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    Clear();
+}
+
+CallLog::~CallLog() {
+    UnmapViewOfFile(m_log);
+    CloseHandle(m_mapping);
+}
+
+void CallLog::Clear() {
+    m_log->count = 0;
+    m_log->capacity = VANTOK_CALL_LOG_CAPACITY;
+}
+
+std::vector<uint32_t> CallLog::Codes() const {
+    std::vector<uint32_t> codes;
+    for (int32_t i = 0; i < m_log->count && i < static_cast<int32_t>(VANTOK_CALL_LOG_CAPACITY); ++i)
+        codes.push_back(m_log->entries[i].code);
+    return codes;
+}
+
+bool SetRuleFileByte(const CTestFolder& folder, size_t offset, BYTE value) {
+    std::vector<BYTE> rules = ReadFileBytes(folder.File("QYACL.cfg"));
+    if (rules.size() <= offset) return false;
+    rules[offset] = value;
+    return WriteFileBytes(folder.File("QYACL.cfg"), rules);
+}
+
+BYTE RuleFileByte(const CTestFolder& folder, size_t offset) {
+    std::vector<BYTE> rules = ReadFileBytes(folder.File("QYACL.cfg"));
+    return rules.size() > offset ? rules[offset] : 0;
+}

@@ -1,0 +1,53 @@
+// What the tests of the real program share: the stand-in driver's record and switches,
+// the stand-in filter library's call log, and edits of the rule file a run left behind.
+#pragma once
+
+#include "../../framework/Platform.h"
+#include "../../standins/StandinRecord.h"
+#include "../support/TestFolder.h"
+
+#include <cstdint>
+#include <vector>
+
+class StandinDriver {
+public:
+    StandinDriver();
+    ~StandinDriver();
+    StandinDriver(const StandinDriver&) = delete;
+    StandinDriver& operator=(const StandinDriver&) = delete;
+
+    bool IsOpen() const { return m_device != INVALID_HANDLE_VALUE; }
+    void Reset();
+    void RefuseOpens(bool refuse);
+    StandinDriverRecord Record();
+
+private:
+    void Control(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize);
+    HANDLE m_device;
+};
+
+// The stand-in library's call log, created before the program so it outlives it.
+class CallLog {
+public:
+    CallLog();
+    ~CallLog();
+    CallLog(const CallLog&) = delete;
+    CallLog& operator=(const CallLog&) = delete;
+
+    void Clear();
+    std::vector<uint32_t> Codes() const;
+    const VantokCallEntry& Entry(size_t index) const { return m_log->entries[index]; }
+
+private:
+    HANDLE m_mapping;
+    VantokCallLog* m_log;
+};
+
+// Option bytes of the rule file's header.
+const size_t kStartWithWindowsOffset = 78;
+const size_t kWelcomeOffset = 81;
+const size_t kWorkModeOffset = 83;
+
+// Sets one option byte of the rule file an earlier run made in the folder.
+bool SetRuleFileByte(const CTestFolder& folder, size_t offset, BYTE value);
+BYTE RuleFileByte(const CTestFolder& folder, size_t offset);

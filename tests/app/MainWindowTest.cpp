@@ -1,0 +1,316 @@
+// The main window of the real Tessarine.exe under Wine with the stand-in filter side and
+// the stand-in anti-spyware library: showing and hiding it, always on top, the tray,
+// its commands, its timers, the work mode it restores and the exit.
+#include "AppTestSupport.h"
+#include "ProgramRunner.h"
+#include "../support/TestFolder.h"
+#include "../support/ZVCallLog.h"
+
+#include "../../resources/TessarineRes.h"
+#include "../../engine/WindowMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const DWORD kDeadlineMs = 20000;
+const char kMutexName[] = "{EA258B15-BF14-4e81-9A12-08E782806064}";
+const char kTimerPeriodSetting[] = "TESSARINE_TIMER_PERIOD_MS";
+const char kShortTimerPeriod[] = "1000";
+const char kUpdaterRuns[] = "updater-runs.txt";
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kDeadlineMs) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return done();
+        Sleep(10);
+    }
+    return true;
+}
+
+bool IsTopmost(HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// The timer setting, for the programs this test starts, while the object lives.
+class ShortTimers {
+public:
+    ShortTimers() { SetEnvironmentVariableA(kTimerPeriodSetting, kShortTimerPeriod); }
+    ~ShortTimers() { SetEnvironmentVariableA(kTimerPeriodSetting, nullptr); }
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HANDLE running = OpenMutexA(SYNCHRONIZE, FALSE, kMutexName);
+        if (running) CloseHandle(running);
+        ASSERT_EQ(running, nullptr) << "a Tessarine started outside the test is running in this prefix";
+        for (const char* file : {"Tessarine.exe", "Vantok.dll", "ZV.dll"}) ASSERT_TRUE(m_folder.CopyFromBuild(file));
+        ASSERT_TRUE(m_folder.CopyTreeFromBuild("Skins"));
+        ASSERT_TRUE(m_driver.IsOpen()) << "the stand-in driver is not installed in this prefix";
+        ASSERT_TRUE(m_zv.IsOpen());
+        RunToEnd("-install");
+        m_driver.Reset();
+        m_calls.Clear();
+    }
+    void TearDown() override {
+        if (m_main) Exit();
+        RunToEnd("-remove");
+    }
+
+    void RunToEnd(const std::string& arguments) {
+        ProgramRunner runner;
+        ASSERT_TRUE(runner.Start(m_folder.File("Tessarine.exe"), arguments));
+        ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
+    }
+
+    void Start(const std::string& folder = "") {
+        ASSERT_TRUE(m_runner.Start(m_folder.File("Tessarine.exe"), "", folder));
+        m_main = m_runner.WaitForMainWindow(kDeadlineMs);
+        ASSERT_NE(m_main, nullptr);
+        m_uiThread = GetWindowThreadProcessId(m_main, nullptr);
+    }
+
+    void Exit() {
+        PostMessageA(m_main, WM_COMMAND, ID_APP_EXIT, 0);
+        EXPECT_TRUE(m_runner.WaitForExit(kDeadlineMs)) << "Exit did not end the program";
+        m_main = nullptr;
+    }
+
+    // Handled by the time it returns.
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
+        DWORD_PTR result = 0;
+        EXPECT_NE(0, SendMessageTimeoutA(m_main, message, wParam, lParam, SMTO_NORMAL, kDeadlineMs, &result));
+        return static_cast<LRESULT>(result);
+    }
+    void Command(UINT id) { Send(WM_COMMAND, id); }
+    void Tray(UINT mouseMessage) { Send(WM_TRAY_NOTIFY, kTrayIconId, mouseMessage); }
+
+    bool Visible() const { return IsWindowVisible(m_main) != FALSE; }
+    bool ControlVisible(int id) const { return IsWindowVisible(GetDlgItem(m_main, id)) != FALSE; }
+
+    CTestFolder m_folder;
+    StandinDriver m_driver;
+    CallLog m_calls;
+    ZVCallLogReader m_zv;
+    ProgramRunner m_runner;
+    HWND m_main = nullptr;
+    DWORD m_uiThread = 0;
+};
+
+TEST_F(MainWindow, StartsHiddenAndComesAndGoesByTheTrayAndItsKeys) {
+    Start();
+    EXPECT_FALSE(Visible());
+    const DWORD style = GetWindowLongA(m_main, GWL_STYLE);
+    EXPECT_EQ(static_cast<DWORD>(WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX),
+              style & (WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CAPTION | WS_THICKFRAME));
+
+    struct Way {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Way shows[] = {{"a click on the tray icon", [&] { Tray(WM_LBUTTONDOWN); }},
+                         {"a double click on the tray icon", [&] { Tray(WM_LBUTTONDBLCLK); }},
+                         {"the tray's Open", [&] { Command(ID_TRAY_OPEN); }}};
+    const Way hides[] = {{"Esc", [&] { Command(IDCANCEL); }},
+                         {"Enter", [&] { Command(IDOK); }},
+                         {"the close button", [&] { Command(IDC_HIDE_WINDOW); }}};
+    for (const Way& show : shows) {
+        for (const Way& hide : hides) {
+            SCOPED_TRACE(std::string(show.name) + ", then " + hide.name);
+            show.act();
+            EXPECT_TRUE(Visible());
+            hide.act();
+            EXPECT_FALSE(Visible());
+            EXPECT_TRUE(IsWindow(m_main)) << "hiding never ends the program";
+        }
+    }
+}
+
+TEST_F(MainWindow, TitleButtonAndSystemMenuToggleAlwaysOnTop) {
+    Start();
+    Command(ID_TRAY_OPEN);
+    EXPECT_FALSE(IsTopmost(m_main));
+    Command(IDC_TOPMOST);
+    EXPECT_TRUE(IsTopmost(m_main));
+    Command(IDC_TOPMOST);
+    EXPECT_FALSE(IsTopmost(m_main));
+    Send(WM_SYSCOMMAND, ID_SYSTEM_TOPMOST);
+    EXPECT_TRUE(IsTopmost(m_main));
+    Send(WM_SYSCOMMAND, ID_SYSTEM_TOPMOST);
+    EXPECT_FALSE(IsTopmost(m_main));
+}
+
+// The toolbar of the shown window: the first view's tab cannot be pressed, and the link
+// panel starts closed with all six links hidden; "I Want..." opens and closes it.
+TEST_F(MainWindow, TabsAndTheLinkPanel) {
+    Start();
+    Command(ID_TRAY_OPEN);
+    const int links[] = {IDC_OPTIONS, IDC_ABOUT, IDC_BLOCK_SITE, IDC_POPUP_EXCEPTIONS, IDC_SPYWARE_EXCEPTIONS,
+                         IDC_RESTORE_SPYWARES};
+    // The links in the wrong state once every link is in the state asked for or the
+    // deadline has passed.
+    auto linksNotShowing = [&](bool shown) {
+        std::vector<int> wrong;
+        WaitFor([&] {
+            wrong.clear();
+            for (int id : links) {
+                if (ControlVisible(id) != shown) wrong.push_back(id);
+            }
+            return wrong.empty();
+        });
+        return wrong;
+    };
+    EXPECT_EQ(std::vector<int>{}, linksNotShowing(false));
+    EXPECT_TRUE(ControlVisible(IDC_I_WANT));
+
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_main, IDC_NET_STATE_TAB)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_main, IDC_PROGRAM_FILTER_TAB)));
+    Command(IDC_PROGRAM_FILTER_TAB);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_main, IDC_NET_STATE_TAB)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_main, IDC_PROGRAM_FILTER_TAB)));
+
+    Command(IDC_I_WANT);
+    EXPECT_EQ(std::vector<int>{}, linksNotShowing(true));
+    Command(IDC_I_WANT);
+    EXPECT_EQ(std::vector<int>{}, linksNotShowing(false));
+}
+
+// A right click opens the tray menu; a double click while it is open does nothing.
+TEST_F(MainWindow, TrayMenuOpensOnARightClick) {
+    Start();
+    PostMessageA(m_main, WM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
+    ASSERT_TRUE(WaitFor([&] { return m_runner.OpenMenu() != nullptr; }));
+    PostMessageA(m_main, WM_TRAY_NOTIFY, kTrayIconId, WM_LBUTTONDBLCLK);
+    PostMessageA(m_main, WM_CANCELMODE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return m_runner.OpenMenu() == nullptr; }));
+    EXPECT_FALSE(Visible()) << "the double click came while the menu was open";
+    Tray(WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(Visible());
+}
+
+// Each anti-spyware command runs its task on a new thread; two presses give two threads
+// that run at once.
+TEST_F(MainWindow, AntiSpywareCommandsRunTheirTasksOnThreadsOfTheirOwn) {
+    ZVTaskHold hold;
+    Start();
+    const std::vector<ZVCallEntry> status = m_zv.Calls(ZV_SET_MAIN_STATUS);
+    ASSERT_EQ(1u, status.size()) << "the window tells the library its status once";
+    EXPECT_EQ(1, status[0].arg2) << "with the address of its always-on-top flag";
+    EXPECT_EQ(0, status[0].arg1);
+
+    Command(IDC_CLEAN_SPYWARE);
+    Command(IDC_CLEAN_SPYWARE);
+    Command(ID_TRAY_CLEAN_SPYWARES);
+    Command(IDC_RESTORE_SPYWARES);
+    Command(IDC_SPYWARE_EXCEPTIONS);
+    ASSERT_TRUE(m_zv.WaitForCalls(ZV_MANUAL_CLEAR, 3, kDeadlineMs));
+    ASSERT_TRUE(m_zv.WaitForCalls(ZV_RESTORE, 1, kDeadlineMs));
+    ASSERT_TRUE(m_zv.WaitForCalls(ZV_SET_EXCEPTS, 1, kDeadlineMs));
+    std::set<DWORD> threads;
+    for (ZVOperation operation : {ZV_MANUAL_CLEAR, ZV_RESTORE, ZV_SET_EXCEPTS}) {
+        for (const ZVCallEntry& entry : m_zv.Calls(operation)) threads.insert(entry.threadId);
+    }
+    EXPECT_EQ(5u, threads.size()) << "one thread per task, all running at once";
+    EXPECT_EQ(0u, threads.count(m_uiThread));
+
+    // The window answers while the tasks run.
+    Command(ID_TRAY_OPEN);
+    EXPECT_TRUE(Visible());
+    hold.Release();
+    EXPECT_TRUE(m_zv.WaitForCalls(ZV_MANUAL_CLEAR, 3, kDeadlineMs, ZV_TASK_DONE));
+}
+
+TEST_F(MainWindow, SkinReloadTellsTheLibrary) {
+    Start();
+    Command(IDC_SKIN);
+    EXPECT_EQ(1u, m_zv.Calls(ZV_INIT_FACE).size());
+    EXPECT_TRUE(IsWindow(m_main));
+}
+
+// Timer 9999 alternates the automatic clean and the backup clearing, cleaning first;
+// timer 9998 starts the program folder's updater by its full path.
+TEST_F(MainWindow, PeriodicTimersCleanClearBackupsAndStartTheUpdater) {
+    ASSERT_TRUE(m_folder.CopyFromBuild("StubUpdater.exe"));
+    ASSERT_TRUE(CopyFileA(m_folder.File("StubUpdater.exe").c_str(), m_folder.File("UpDate.exe").c_str(), FALSE));
+    ShortTimers timers;
+    Start();
+    auto taskStarts = [&] {
+        std::vector<uint32_t> tasks;
+        for (const ZVCallEntry& entry : m_zv.Entries()) {
+            if (entry.phase == ZV_CALLED && (entry.operation == ZV_AUTO_CLEAR || entry.operation == ZV_CLEAR_BACKUP))
+                tasks.push_back(entry.operation);
+        }
+        return tasks;
+    };
+    ASSERT_TRUE(WaitFor([&] { return taskStarts().size() >= 3; }));
+    const std::vector<uint32_t> tasks = taskStarts();
+    EXPECT_EQ((std::vector<uint32_t>{ZV_AUTO_CLEAR, ZV_CLEAR_BACKUP, ZV_AUTO_CLEAR}),
+              std::vector<uint32_t>(tasks.begin(), tasks.begin() + 3));
+
+    ASSERT_TRUE(WaitFor([&] { return m_folder.Exists(kUpdaterRuns); }));
+    const std::string runs = m_folder.Read(kUpdaterRuns);
+    const std::string expected = "\"" + m_folder.File("UpDate.exe") + "\"";
+    EXPECT_EQ(0, _strnicmp(runs.c_str(), expected.c_str(), expected.size())) << runs;
+    EXPECT_EQ('\n', runs[expected.size()]) << "the updater takes no arguments: " << runs;
+}
+
+// Without an updater in the program folder, one in the current folder is never started.
+TEST_F(MainWindow, UpdaterIsNeverLookedForOutsideTheProgramFolder) {
+    CTestFolder current;
+    ASSERT_TRUE(current.CopyFromBuild("StubUpdater.exe"));
+    ASSERT_TRUE(CopyFileA(current.File("StubUpdater.exe").c_str(), current.File("UpDate.exe").c_str(), FALSE));
+    ShortTimers timers;
+    Start(current.Path());
+    // Both timers run with the same period, the updater's armed right after the other:
+    // three ticks of one mean at least two of the other.
+    ASSERT_TRUE(m_zv.WaitForCalls(ZV_AUTO_CLEAR, 2, kDeadlineMs));
+    Exit();
+    EXPECT_FALSE(current.Exists(kUpdaterRuns));
+}
+
+// A saved net lock survives a restart: the window restores the rule file's mode without
+// writing it back.
+TEST_F(MainWindow, RestoresTheSavedWorkMode) {
+    Start();
+    Exit();
+    ASSERT_EQ(1, RuleFileByte(m_folder, kWorkModeOffset));
+    ASSERT_TRUE(SetRuleFileByte(m_folder, kWorkModeOffset, 2));
+    m_calls.Clear();
+    Start();
+    EXPECT_EQ(2, m_driver.Record().sharedWord1);
+    Exit();
+    const std::vector<uint32_t> codes = m_calls.Codes();
+    ASSERT_GE(codes.size(), 7u);
+    EXPECT_EQ((std::vector<uint32_t>{8, 0, 0}), std::vector<uint32_t>(codes.begin() + 4, codes.begin() + 7));
+    EXPECT_EQ(2, m_calls.Entry(5).block[0]);
+    EXPECT_EQ(2, m_calls.Entry(6).block[0]);
+    EXPECT_EQ(2, RuleFileByte(m_folder, kWorkModeOffset));
+}
+
+// Exit while a message box of the program is open still ends the program, so that its
+// single-instance mutex goes and the next start is not taken for a second instance.
+TEST_F(MainWindow, ExitWithAMessageBoxOpenEndsTheProgram) {
+    Start();
+    PostMessageA(m_main, WM_COMMAND, IDC_HELP_BUTTON, 0);
+    ASSERT_NE(m_runner.WaitForOpenBox(kDeadlineMs), nullptr) << "no help file: a message box says so";
+    PostMessageA(m_main, WM_COMMAND, ID_APP_EXIT, 0);
+    ASSERT_TRUE(m_runner.WaitForEndLeavingBoxes(kDeadlineMs)) << "the box's loop swallowed the quit";
+    m_main = nullptr;
+    const std::vector<uint32_t> codes = m_calls.Codes();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ((std::vector<uint32_t>{0, 6}), std::vector<uint32_t>(codes.end() - 2, codes.end()))
+        << "the exit step ran";
+
+    ProgramRunner again;
+    ASSERT_TRUE(again.Start(m_folder.File("Tessarine.exe"), ""));
+    HWND main = again.WaitForMainWindow(kDeadlineMs);
+    EXPECT_NE(main, nullptr) << "the next start was taken for a second instance";
+    if (main) PostMessageA(main, WM_COMMAND, ID_APP_EXIT, 0);
+    EXPECT_TRUE(again.WaitForExit(kDeadlineMs));
+}
+
+}  // namespace
