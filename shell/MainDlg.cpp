@@ -1,6 +1,9 @@
 #include "MainDlg.h"
 
+#include "AboutDlg.h"
 #include "AutoThread.h"
+#include "SetSub.h"
+#include "StealthWarnDlg.h"
 #include "TaskbarIcon.h"
 #include "ZVSystem.h"
 #include "../engine/OstrevaneApp.h"
@@ -14,10 +17,6 @@
 namespace {
 
 const char kWindowTitle[] = "Tessarine Personal Firewall";
-const char kNoFilterExport[] = "There is not this function in the Vantok.dll.";
-const char kNoFilterLibrary[] = "Vantok.dll is not found or denied access.";
-const char kWorkModeNotSaved[] = "Fail to save work model to file.";
-const char kFileNotSaved[] = "Fail to save file.";
 const char kAlwaysOnTop[] = "Always on Top";
 const char kUpdaterName[] = "UpDate.exe";
 // Tests shorten the two 30-minute timers with this setting (milliseconds).
@@ -82,9 +81,28 @@ UINT PeriodicTimerPeriod() {
 
 bool IsMenuCommand(int code) { return code == 0 || code == 1; }
 
+SwitchTargets ProgramSwitchTargets() {
+    SwitchTargets targets;
+    targets.qyIoControl = theApp.QyIoControl;
+    targets.sharedState = theApp.m_sharedState;
+    targets.rules = &theApp.m_aclFile;
+    targets.popupFile = &theApp.m_aclPopupFile;
+    targets.skin = &theApp.m_skinData;
+    // The pop-up memory exists only once the pop-up monitor runs, after the main window.
+    targets.popupMemory = [] {
+        PopupMemory* memory = GetPopupMemory();
+        return memory ? &memory->header : nullptr;
+    };
+    return targets;
+}
+
 }  // namespace
 
-CMainDlg::CMainDlg() : CSkinDialog(IDD_MAIN_DIALOG, nullptr), m_blink(TheTaskbarIcon()) {}
+CMainDlg::CMainDlg()
+    : CSkinDialog(IDD_MAIN_DIALOG, nullptr),
+      m_switches(SwitchTargets{}),
+      m_tips(&theApp.m_skinData),
+      m_blink(TheTaskbarIcon()) {}
 
 CMainDlg::~CMainDlg() {
     Trace("~CMainDlg()--Start", "MainDlg");
@@ -145,6 +163,10 @@ BOOL CMainDlg::OnInitDialog() {
     }
     ApplySkin();
 
+    m_switches = CFirewallSwitches(ProgramSwitchTargets());
+    m_switches.ShowModeIcon = [this](BYTE mode) { UpdateTrayIcon(mode); };
+    m_switches.ShowStealthWarning = [this] { ShowStealthWarning(); };
+
     DWORD filtering = 0;
     theApp.m_aclPopupFile.GetFilterFlag(filtering);
     Button(IDC_STOP_POPUP).SetState(filtering == 0 ? 1 : 0);
@@ -152,22 +174,21 @@ BOOL CMainDlg::OnInitDialog() {
     m_viewFrame.SubclassDlgItem(IDC_VIEW_FRAME, this);
     if (!CreateViews()) return FALSE;
 
-    SendRuleMemoryHandle();
+    m_switches.SendRuleMemoryHandle();
     OnIWant();
     ShowView(VIEW_NET_STATE);
     AddTopmostMenuItem();
 
-    SetWorkMode(theApp.m_aclFile.GetHeader()->workMode);
-    UpdateLockButton(m_workMode);
-    DriverSharedState* shared = theApp.m_sharedState;
-    // The driver knows only the two modes: a switch that failed leaves its word alone.
-    if (shared && (m_workMode == WORK_MODE_NORMAL || m_workMode == WORK_MODE_NET_LOCK)) shared->workMode = m_workMode;
-    if (shared && shared->hideComputer <= 1) Button(IDC_STEALTH).SetState(shared->hideComputer ? 0 : 1);
+    m_switches.StartWorkMode();
+    UpdateLockButton(m_switches.GetWorkMode());
+    if (const DriverSharedState* shared = theApp.m_sharedState)
+        Button(IDC_STEALTH).SetState(CFirewallSwitches::StealthButtonState(shared->hideComputer));
 
     CZVSystem library;
     library.SetMainStatus(&m_topmost);
 
     StartPeriodicTimers();
+    m_tips.Create(this);
     m_built = true;
     return TRUE;
 }
@@ -277,60 +298,50 @@ BOOL CMainDlg::OnEraseBkgnd(CDC* dc) {
 }
 
 void CMainDlg::OnPaint() {
+    // The tips show with the first showing of the window only.
+    if (!m_firstPaintDone) {
+        m_firstPaintDone = true;
+        if (theApp.m_skinData.Face.TipsForDay.Show) m_tips.ShowWindow(SW_SHOW);
+    }
     LayoutControls();
     PlaceLinkPanel();
     for (int id : kLinksOfPaint) Button(id).ShowWindow(theApp.ViewsExpanded ? SW_HIDE : SW_SHOW);
     CSkinDialog::OnPaint();
 }
 
-// ---------------------------------------------------------------------------- work mode
+// ---------------------------------------------------------------------------- switches
 
 void CMainDlg::UpdateTrayIcon(BYTE mode) {
-    if (mode == WORK_MODE_UNSET) mode = m_workMode;
-    TheTaskbarIcon().SetIcon(mode == WORK_MODE_NET_LOCK ? IDI_TRAY_NET_LOCK : IDI_TRAY_NORMAL);
-}
-
-void CMainDlg::SetWorkMode(BYTE mode) {
-    static bool s_firstSwitch = true;
-    if (mode == m_workMode) return;
-    if (!theApp.QyIoControl) {
-        AfxMessageBox(kNoFilterExport);
-        return;
-    }
-    QyIoBlock block{};
-    block.byte0 = mode;
-    if (theApp.QyIoControl(QYIO_SET_WORK_MODE, &block) != 0) {
-        AfxMessageBox(kWorkModeNotSaved);
-        return;
-    }
-    if (theApp.QyIoControl(QYIO_SET_WORK_MODE, &block) != 0) AfxMessageBox(kFileNotSaved);
-    m_workMode = mode;
-    UpdateTrayIcon(mode);
-    // The start-up switch only restores the stored mode: nothing to write back.
-    if (s_firstSwitch) {
-        s_firstSwitch = false;
-        return;
-    }
-    if (theApp.m_aclFile.WriteHeaderBytes(kAclWorkModeOffset, &m_workMode, 1) == 0) {
-        AfxMessageBox(kWorkModeNotSaved);
-        return;
-    }
-    theApp.m_aclFile.GetHeader()->workMode = m_workMode;
+    if (mode == CFirewallSwitches::ModeUnset) mode = m_switches.GetWorkMode();
+    TheTaskbarIcon().SetIcon(mode == CFirewallSwitches::ModeNetLock ? IDI_TRAY_NET_LOCK : IDI_TRAY_NORMAL);
 }
 
 void CMainDlg::UpdateLockButton(BYTE mode) {
-    if (mode == WORK_MODE_NET_LOCK) Button(IDC_NET_LOCK).SetState(0);
-    if (mode == WORK_MODE_NORMAL) Button(IDC_NET_LOCK).SetState(1);
+    const int state = CFirewallSwitches::LockButtonState(mode);
+    if (state != CFirewallSwitches::KeepButton) Button(IDC_NET_LOCK).SetState(state);
 }
 
-void CMainDlg::SendRuleMemoryHandle() {
-    if (!theApp.QyIoControl) {
-        AfxMessageBox(kNoFilterLibrary);
-        return;
-    }
-    QyIoBlock block{};
-    block.arg1 = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(theApp.m_aclFile.GetMapping()));
-    theApp.QyIoControl(QYIO_SET_RULE_MAPPING, &block);
+void CMainDlg::OnNetLock() {
+    ClosePopups();
+    m_switches.ToggleNetLock();
+    UpdateLockButton(m_switches.GetWorkMode());
+}
+
+void CMainDlg::OnStealth() {
+    Button(IDC_STEALTH).SetState(CFirewallSwitches::StealthButtonState(m_switches.ToggleStealth()));
+}
+
+void CMainDlg::OnStopPopup() {
+    ClosePopups();
+    const int filterOn = m_switches.TogglePopupStopper();
+    if (filterOn >= 0) Button(IDC_STOP_POPUP).SetState(CFirewallSwitches::PopupButtonState(filterOn));
+}
+
+void CMainDlg::ShowStealthWarning() {
+    CSkinData& skin = theApp.m_skinData;
+    CStealthWarnDlg warning(&skin, this);
+    warning.SetShowWarning(skin.Face.MainDlg.bShowWarnDialog);
+    warning.DoModal();
 }
 
 // ---------------------------------------------------------------------------- commands
@@ -341,6 +352,15 @@ BOOL CMainDlg::OnCmdMsg(UINT id, int code) {
     case IDC_NET_STATE_TAB: ShowView(VIEW_NET_STATE); return TRUE;
     case IDC_PROGRAM_FILTER_TAB: ShowView(VIEW_PROGRAM_FILTER); return TRUE;
     case IDC_LOGS_TAB: ShowView(VIEW_LOGS); return TRUE;
+    case IDC_NET_LOCK:
+    case ID_TRAY_NET_LOCK: OnNetLock(); return TRUE;
+    case IDC_STEALTH:
+    case ID_TRAY_HIDE_COMPUTER: OnStealth(); return TRUE;
+    case IDC_STOP_POPUP:
+    case ID_TRAY_STOP_POPUP: OnStopPopup(); return TRUE;
+    case IDC_OPTIONS: OnOptions(); return TRUE;
+    case IDC_ABOUT: OnAbout(); return TRUE;
+    case ID_TRAY_SHOW_TIPS: OnShowTips(); return TRUE;
     case IDC_CLEAN_SPYWARE:
     case ID_TRAY_CLEAN_SPYWARES: StartAntiSpywareTask(TASK_MANUAL_CLEAR); return TRUE;
     case IDC_RESTORE_SPYWARES: StartAntiSpywareTask(TASK_RESTORE); return TRUE;
@@ -393,6 +413,30 @@ void CMainDlg::OnExit() {
     ClosePopups();
     TheTaskbarIcon().Hide();
     DestroyWindow();
+}
+
+// The options and About open with no parent, as modal windows of the whole program.
+void CMainDlg::OnOptions() {
+    ClosePopups();
+    OptionStores stores;
+    stores.rules = &theApp.m_aclFile;
+    stores.popupFile = &theApp.m_aclPopupFile;
+    stores.skin = &theApp.m_skinData;
+    stores.spyware = &m_spywareSettings;
+    stores.openModalCount = &theApp.OpenModalCount;
+    CSetSub options(stores, nullptr);
+    options.DoModal();
+}
+
+void CMainDlg::OnAbout() {
+    ClosePopups();
+    CAboutDlg about(&theApp.m_skinData, nullptr);
+    about.DoModal();
+}
+
+void CMainDlg::OnShowTips() {
+    ClosePopups();
+    m_tips.ShowWindow(SW_SHOW);
 }
 
 void CMainDlg::OnHelp(DWORD helpId) { AfxGetApp()->WinHelp(helpId, kHelpCommand); }
@@ -475,7 +519,7 @@ void CMainDlg::StartUpdater() {
 
 void CMainDlg::OnTimer(UINT_PTR id) {
     switch (id) {
-    case CAlertBlink::ModeIconTimerId: UpdateTrayIcon(WORK_MODE_UNSET); break;
+    case CAlertBlink::ModeIconTimerId: UpdateTrayIcon(CFirewallSwitches::ModeUnset); break;
     case SpywareTimerId:
         ++g_spywareTimerTicks;
         CAutoThread::Start(g_spywareTimerTicks % 2 ? TASK_AUTO_CLEAR : TASK_CLEAR_BACKUP);
@@ -504,7 +548,7 @@ bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
 void CMainDlg::OnTrayNotify(UINT id, UINT message) {
     if (id == kTrayIconId) {
         // A press gives an alert frame's place back to the mode icon.
-        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) UpdateTrayIcon(WORK_MODE_UNSET);
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) UpdateTrayIcon(CFirewallSwitches::ModeUnset);
         // One left click opens the window; so does a right click while a modal options
         // or rule-editor dialog is open, in place of the menu.
         if (message == WM_LBUTTONDOWN || (message == WM_RBUTTONUP && theApp.OpenModalCount > 0))

@@ -7,6 +7,9 @@
 #pragma once
 
 #include "AlertBlink.h"
+#include "FirewallSwitches.h"
+#include "TipsDlg.h"
+#include "ZVSpywareSettings.h"
 #include "../engine/PacketMonitor.h"
 #include "../framework/Framework.h"
 #include "../skin/MyBitmapButton.h"
@@ -18,7 +21,6 @@ class CMainDlg : public CSkinDialog {
 public:
     // The views inside the view frame, by their tab.
     enum View : BYTE { VIEW_NET_STATE = 0, VIEW_PROGRAM_FILTER = 1, VIEW_LOGS = 2, VIEW_NONE = 255 };
-    enum : BYTE { WORK_MODE_NORMAL = 1, WORK_MODE_NET_LOCK = 2, WORK_MODE_UNSET = 255 };
 
     static constexpr UINT_PTR SpywareTimerId = 9999;
     static constexpr UINT_PTR UpdaterTimerId = 9998;
@@ -39,14 +41,11 @@ public:
     void ClosePopups();
     // Moves the window into the topmost band or out of it; the always-on-top flag stays.
     void SetTopmost(BOOL topmost);
-    // 255: the current work mode.
+    // CFirewallSwitches::ModeUnset: the current work mode.
     void UpdateTrayIcon(BYTE mode);
-    void SetWorkMode(BYTE mode);
     void UpdateLockButton(BYTE mode);
-    void SendRuleMemoryHandle();
 
     BYTE GetCurrentView() const { return m_currentView; }
-    BYTE GetWorkMode() const { return m_workMode; }
 
     // The always-on-top flag, 0 or 1; the anti-spyware library holds its address.
     int m_topmost = 0;
@@ -77,6 +76,13 @@ private:
 
     void OnIWant();
     void OnSkin();
+    void OnNetLock();
+    void OnStealth();
+    void OnStopPopup();
+    void OnOptions();
+    void OnAbout();
+    void OnShowTips();
+    void ShowStealthWarning();
     void OnTopmost();
     void OnHide();
     void OnMinimize();
@@ -99,7 +105,9 @@ private:
     const MainDlgFace* m_face = nullptr;
     const MainDlgImages* m_images = nullptr;
     BYTE m_currentView = VIEW_NONE;
-    BYTE m_workMode = WORK_MODE_UNSET;
+    CFirewallSwitches m_switches;
+    CTipsDlg m_tips;
+    CZVSpywareSettings m_spywareSettings;
     // The twenty image buttons, in the order of the skin layout table.
     CMyBitmapButton m_buttons[ControlCount];
     CStatic m_viewFrame;
@@ -114,4 +122,5 @@ private:
 
     CAlertBlink m_blink;
     bool m_built = false;
+    bool m_firstPaintDone = false;
 };

@@ -206,7 +206,7 @@ TEST_F(AppStartup, OtherStartsLeaveTheRunningFirewallFiltering) {
         EXPECT_EQ(after.lastFiltering, 1u) << "after \"" << line << "\"";
         EXPECT_EQ(after.filteringSwitches, running.filteringSwitches) << "after \"" << line << "\"";
     }
-    PostMessageA(main, WM_COMMAND, IDCANCEL, 0);
+    PostMessageA(main, WM_COMMAND, kExitCommand, 0);
     ASSERT_TRUE(firewall.WaitForExit(kDeadlineMs));
     EXPECT_EQ(m_driver.Record().lastFiltering, 0u) << "the firewall switches filtering off when it ends";
 }

@@ -27,10 +27,12 @@ BOOL CALLBACK CollectWindows(HWND hwnd, LPARAM param) {
     }
     char title[64] = {};
     GetWindowTextA(hwnd, title, sizeof title);
-    // The main window's caption labels share the message text's id.
+    // The skinned windows' caption labels share the message text's id, but only a box
+    // has a system caption.
+    const bool captioned = (GetWindowLongA(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
     if (strcmp(title, kMainWindowTitle) == 0) {
         search->mainWindow = hwnd;
-    } else if (GetDlgItem(hwnd, kMessageTextId) && IsWindowVisible(hwnd)) {
+    } else if (captioned && GetDlgItem(hwnd, kMessageTextId) && IsWindowVisible(hwnd)) {
         search->boxes.push_back(hwnd);
     }
     return TRUE;

@@ -2,7 +2,7 @@
 // tray menu with its default item and check marks, and the double click's command.
 #include "shell/TaskbarIcon.h"
 
-#include "TessarineRes.h"
+#include "../../resources/TessarineRes.h"
 #include "../skin/SkinTestWindows.h"
 
 #include <gtest/gtest.h>
