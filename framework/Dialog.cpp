@@ -187,9 +187,7 @@ INT_PTR CDialog::DoModal() {
     RunModalLoop();
     t_innermostModal = outerModal;
 
-    if (m_hWnd) {
-        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    }
+    if (m_hWnd) HideWithoutActivating();
     if (disableOwner) ::EnableWindow(owner, TRUE);
     if (owner && ::GetActiveWindow() == dialog) ::SetActiveWindow(owner);
     DestroyWindow();
@@ -226,9 +224,13 @@ void CDialog::EndDialog(int result) {
         // window elsewhere may be keeping disabled. The destruction waits for the caller's
         // message to end, so code after EndDialog (a DestroyWindow of its own included)
         // still finds the object.
-        ShowWindow(SW_HIDE);
+        HideWithoutActivating();
         PostMessage(EndModelessMessage(), 0, reinterpret_cast<LPARAM>(this));
     }
+}
+
+void CDialog::HideWithoutActivating() {
+    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
 }
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

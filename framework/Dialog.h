@@ -73,6 +73,9 @@ public:
 
 private:
     BOOL CreateFromTemplate(HWND owner);
+    // Hiding an active window would activate another one, taking the focus from where the
+    // user is typing.
+    void HideWithoutActivating();
     void RunModalLoop();
 
     int m_nModalResult = -1;
