@@ -65,11 +65,21 @@ std::string FieldText(const char* field, size_t size) {
     return std::string(field, strnlen(field, size));
 }
 
-bool SamePath(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    return a.size() == b.size() &&
-           _mbsicmp(reinterpret_cast<const unsigned char*>(a.c_str()),
-                    reinterpret_cast<const unsigned char*>(b.c_str())) == 0;
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Two paths of the same length, compared without regard to letter case (multi-byte
+// aware). Up to the first byte outside ASCII every byte is a character of its own, so
+// the plain ASCII comparison decides there; the rest goes to the multi-byte comparison.
+bool SamePathIgnoringCase(const char* a, const char* b, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if ((a[i] & 0x80) || (b[i] & 0x80))
+            return _mbsnbicmp(reinterpret_cast<const unsigned char*>(a + i),
+                              reinterpret_cast<const unsigned char*>(b + i), length - i) == 0;
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
 }
 
 void ClearLockWords(AclFileHeader& header) {
@@ -331,7 +341,8 @@ int CAclFile::CreateDefault(const CString& path) {
 
 int CAclFile::Save() {
     if (!m_header) return ACL_SAVE_FAILED;
-    std::vector<BYTE> image;
+    // Kept from save to save: the image is built in memory that is already at hand.
+    std::vector<BYTE>& image = m_fileImage;
     const int built = BuildFileImage(image);
     if (built != ACL_OK) return built;
     // The whole file in one write, then one step from the old file to the new.
@@ -340,32 +351,37 @@ int CAclFile::Save() {
 }
 
 int CAclFile::BuildFileImage(std::vector<BYTE>& image) const {
-    image.assign(kAclHeaderSize, 0);
+    // Lists follow the header in the order of their numbers.
+    size_t size = kAclHeaderSize;
+    for (int list = 0; list < ACL_LIST_COUNT; ++list) {
+        const int slot = AclHeadSlot(list);
+        for (DWORD address = m_header->lists[slot].head; address != 0; address = LinkAt(address)->next) {
+            size += AclRecordSize(list);
+            if (size > 0x7FFFFFFFu) return ACL_SAVE_FAILED;
+        }
+    }
+    image.resize(size);
     AclFileHeader header = *m_header;
     // The lock words belong to the live memory, never to a stored file.
     ClearLockWords(header);
-    // Lists follow the header in the order of their numbers.
+    size_t at = kAclHeaderSize;
     for (int list = 0; list < ACL_LIST_COUNT; ++list) {
         const int slot = AclHeadSlot(list);
-        const int result = AppendList(image, m_header->lists[slot].head, AclRecordSize(list), header.lists[slot].head);
-        if (result != ACL_OK) return result;
+        header.lists[slot].head = m_header->lists[slot].head != 0 ? static_cast<DWORD>(at) : 0;
+        at = CopyList(image, at, m_header->lists[slot].head, AclRecordSize(list));
     }
     memcpy(image.data(), &header, sizeof header);
     return ACL_OK;
 }
 
-int CAclFile::AppendList(std::vector<BYTE>& image, DWORD first, size_t recordSize, DWORD& headField) const {
-    headField = 0;
-    if (first == 0) return ACL_OK;
-    headField = static_cast<DWORD>(image.size());
+size_t CAclFile::CopyList(std::vector<BYTE>& image, size_t at, DWORD first, size_t recordSize) const {
     for (DWORD address = first; address != 0; address = LinkAt(address)->next) {
-        if (image.size() > 0x7FFFFFFFu - recordSize) return ACL_SAVE_FAILED;
-        const size_t at = image.size();
-        image.insert(image.end(), FromAddress(address), FromAddress(address) + recordSize);
+        memcpy(image.data() + at, FromAddress(address), recordSize);
         AclRecordLink* written = reinterpret_cast<AclRecordLink*>(image.data() + at);
-        written->next = written->next != 0 ? static_cast<DWORD>(at + recordSize) : 0;
+        at += recordSize;
+        written->next = written->next != 0 ? static_cast<DWORD>(at) : 0;
     }
-    return ACL_OK;
+    return at;
 }
 
 bool CAclFile::CreateRuleMemory(const char* name, DWORD size) {
@@ -500,12 +516,15 @@ int CAclFile::FindByName(const void* record, int list) const {
     if (!record || !m_header || (list != ACL_LIST_APP && list != ACL_LIST_SITE)) return -1;
     const size_t textSize = list == ACL_LIST_APP ? kAppPathSize : kSiteTextSize;
     const size_t textOffset = sizeof(AclRecordLink);
-    const std::string key = FieldText(static_cast<const char*>(record) + textOffset, textSize);
+    const char* key = static_cast<const char*>(record) + textOffset;
+    const size_t keyLength = strnlen(key, textSize);
     int index = 0;
     for (DWORD address = m_header->lists[AclHeadSlot(list)].head; address != 0;
          address = LinkAt(address)->next, ++index) {
-        const std::string text = FieldText(reinterpret_cast<const char*>(FromAddress(address) + textOffset), textSize);
-        if (list == ACL_LIST_APP ? SamePath(text, key) : text == key) return index;
+        const char* text = reinterpret_cast<const char*>(FromAddress(address) + textOffset);
+        if (strnlen(text, textSize) != keyLength) continue;
+        if (memcmp(text, key, keyLength) == 0 || (list == ACL_LIST_APP && SamePathIgnoringCase(text, key, keyLength)))
+            return index;
     }
     return -1;
 }

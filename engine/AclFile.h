@@ -93,7 +93,8 @@ private:
     int CreateDefault(const CString& path);
     // The file image of the linked records: links and heads as file offsets.
     int BuildFileImage(std::vector<BYTE>& image) const;
-    int AppendList(std::vector<BYTE>& image, DWORD first, size_t recordSize, DWORD& headField) const;
+    // Copies a list's records in chain order to image at offset at; returns the end.
+    size_t CopyList(std::vector<BYTE>& image, size_t at, DWORD first, size_t recordSize) const;
     bool CreateRuleMemory(const char* name, DWORD size);
     void UnmapRuleMemory();
     void CloseFile();
@@ -116,6 +117,8 @@ private:
     BYTE* m_end = nullptr;
     CString m_folder;
     QyIoControlProc m_qyIoControl = nullptr;
+    // The last saved file image, its memory reused by the next save.
+    std::vector<BYTE> m_fileImage;
     // Set once this store switched the driver's filtering on.
     bool m_filteringSwitchedOn = false;
 
