@@ -49,6 +49,10 @@ public:
     }
     // Item data keeps its value.
     void Reset() override;
+    // Opens the in-place editor over rect (already open: ch goes to it); FALSE, with the
+    // cell not editing, when the editor's window cannot be made.
+    BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) override;
+    void EndEdit() override;
     void OnEndEdit() override;
 
     // Frees the shared font objects of cells with fonts of their own; the grid does it

@@ -95,6 +95,8 @@ public:
     virtual BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch);
     virtual BOOL ValidateEdit(LPCSTR text);
     virtual void EndEdit() {}
+    // The cell on a printer DC: no selection or focus, colours when the grid prints them.
+    virtual BOOL PrintCell(CDC* dc, int row, int col, CRect rect);
     virtual void OnEndEdit() {}
 
     // Points are relative to the cell's top-left corner.

@@ -46,6 +46,8 @@ CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, int fixedCols) : m_pRtcD
 CGridCtrl::~CGridCtrl() {
     DeleteAllCells();
     if (IsWindow()) DestroyWindow();
+    // A copy of the grid's text stays on the clipboard after the grid is gone.
+    if (COleDataSource::GetClipboardOwner()) COleDataSource::FlushClipboard();
 }
 
 BOOL CGridCtrl::RegisterWindowClass() {
@@ -529,7 +531,9 @@ void CGridCtrl::Refresh() {
     if (IsWindow() && m_bAllowDraw) Invalidate(TRUE);
 }
 
-void CGridCtrl::EndEditing() {}
+void CGridCtrl::EndEditing() {
+    if (CGridCellBase* cell = GetCell(m_idCurrentCell.row, m_idCurrentCell.col)) cell->EndEdit();
+}
 
 void CGridCtrl::OnSetFont(HFONT font, BOOL redraw) {
     CWnd::OnSetFont(font, redraw);

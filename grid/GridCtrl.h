@@ -16,6 +16,8 @@
 #include "framework/Dc.h"
 #include "framework/Wnd.h"
 #include "skin/SkinRecords.h"
+#include "GridTitleTip.h"
+#include "GridOleDropTarget.h"
 
 #include <cstdint>
 #include <memory>
@@ -87,6 +89,27 @@ private:
     CRect m_rect;
     HGDIOBJ m_oldBitmap = nullptr;
     bool m_bMemDC = false;
+};
+
+// The WM_NOTIFY a grid sends its owner about one cell (NM_CLICK, LVN_ITEMCHANGED...).
+// It lives only while the message is sent.
+struct GridCellNotify {
+    NMHDR hdr = {};
+    int iRow = -1;
+    int iColumn = -1;
+};
+
+// The WM_NOTIFY LVN_ODCACHEHINT of virtual mode: the cells the grid is about to read.
+struct GridCacheHint {
+    NMHDR hdr = {};
+    CGridCellRange range;
+};
+
+// What a print job tells the grid's printing steps: the page and the area to fill.
+struct CGridPrintInfo {
+    CRect m_rectDraw;
+    UINT m_nCurPage = 1;
+    UINT m_nMaxPage = 0;
 };
 
 class CGridCtrl : public CWnd {
@@ -287,6 +310,113 @@ public:
     // The value "WheelScrollLines" of the key, read as at most 128 bytes of text.
     static int ReadRegistryWheelLines(HKEY root, LPCSTR subkey, int defaultLines);
 
+    // ---- Mouse, keys and the owner's notifications ----------------------------------
+    // The owner's answer to a WM_NOTIFY with a GridCellNotify; 0 without a window or owner.
+    LRESULT SendNotifyToOwner(int row, int col, int code) const;
+    LRESULT SendCacheHint(const CGridCellRange& range) const;
+    BOOL IsOverColumnDivider(CPoint point);
+    BOOL IsOverRowDivider(CPoint point);
+    // point minus the cell's origin; (0, 0) when the cell has none.
+    CPoint GetCellRelativePoint(int row, int col, CPoint point);
+    CPoint GetCellRelativePoint(const CGridCellId& cell, CPoint point) {
+        return GetCellRelativePoint(cell.row, cell.col, point);
+    }
+    int GetMouseMode() const { return m_MouseMode; }
+    void SetHandleTabKey(BOOL handle = TRUE) { m_bHandleTabKey = handle; }
+    void EnableTitleTips(BOOL enable = TRUE) { m_bTitleTips = enable; }
+    void SetTitleTipColours(COLORREF back, COLORREF text) {
+        m_crTTipBackClr = back;
+        m_crTTipTextClr = text;
+    }
+    void SetColumnResize(BOOL allow = TRUE) { m_bAllowColumnResize = allow; }
+    void SetRowResize(BOOL allow = TRUE) { m_bAllowRowResize = allow; }
+    void EnableDragAndDrop(BOOL allow = TRUE) { m_bAllowDragAndDrop = allow; }
+    void SetHeaderSort(BOOL sort = TRUE) { m_bSortOnClick = sort; }
+    void SetFixedRowSelection(BOOL select = TRUE) { m_bFixedRowSelection = select; }
+    void SetFixedColumnSelection(BOOL select = TRUE) { m_bFixedColumnSelection = select; }
+    CGridTitleTip& GetTitleTip() { return m_TitleTip; }
+    CGridOleDropTarget& GetDropTarget() { return m_DropTarget; }
+    // The cell that got the last hover call, for every grid of the program.
+    static CGridCellId GetHoverCell();
+
+    // ---- Selection -----------------------------------------------------------------------
+    // Bounds in the fixed area move to the first cell past it. select TRUE replaces the
+    // selection (keeping the cells held with Ctrl); FALSE unselects the rectangle only.
+    void SelectRange(int minRow, int minCol, int maxRow, int maxCol, BOOL forceRepaint = FALSE,
+                     BOOL select = TRUE);
+    void SelectRange(const CGridCellRange& range, BOOL forceRepaint = FALSE, BOOL select = TRUE) {
+        SelectRange(range.GetMinRow(), range.GetMinCol(), range.GetMaxRow(), range.GetMaxCol(), forceRepaint, select);
+    }
+    void SelectAllCells();
+    void SelectRows(CGridCellId cell, BOOL forceRepaint = FALSE, BOOL select = TRUE);
+    void SelectColumns(CGridCellId cell, BOOL forceRepaint = FALSE, BOOL select = TRUE);
+    void SelectCells(CGridCellId cell, BOOL forceRepaint = FALSE, BOOL select = TRUE);
+    void OnSelecting(const CGridCellId& cell);
+
+    // ---- Text exchange and drag and drop -----------------------------------------------
+    virtual void ClearSelectedText();
+    // The selected cells as tab- and newline-separated text; null without a selection.
+    virtual COleDataSource* CopySelectionText();
+    virtual BOOL PasteText(CGridCellId cell, COleDataObject* data, BOOL selectPasted = TRUE);
+    virtual void OnBeginDrag();
+    virtual DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point);
+    virtual DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point);
+    virtual void OnDragLeave();
+    virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
+    virtual void OnEditCut();
+    virtual void OnEditCopy();
+    virtual void OnEditPaste();
+    virtual void OnEditSelectAll();
+    // What the edit commands may do now.
+    BOOL OnUpdateEditCopy() const;
+    BOOL OnUpdateEditCut() const;
+    BOOL OnUpdateEditPaste();
+    BOOL OnUpdateEditSelectAll() const { return m_bEnableSelection; }
+    // With the owner's consent (LVN_BEGINLABELEDIT, then LVN_ENDLABELEDIT).
+    void ChangeCellText(int row, int col, LPCSTR text);
+
+    // ---- Printing -------------------------------------------------------------------------
+    // Prints on a printer the user picks.
+    virtual void Print();
+    virtual void OnBeginPrinting(CDC* dc, CGridPrintInfo* info);
+    virtual void OnPrint(CDC* dc, CGridPrintInfo* info);
+    virtual void OnEndPrinting(CDC* dc, CGridPrintInfo* info);
+    virtual void PrintColumnHeadings(CDC* dc, CGridPrintInfo* info);
+    virtual void PrintHeader(CDC* dc, CGridPrintInfo* info);
+    virtual void PrintFooter(CDC* dc, CGridPrintInfo* info);
+    virtual void PrintRowButtons(CDC* dc, CGridPrintInfo* info);
+
+    // ---- Header clicks and the drag image -------------------------------------------------
+    // A picture of the focus cell for a drag; null when it cannot be made.
+    virtual CImageList* CreateDragImage(CPoint* hotSpot);
+    virtual void OnFixedColumnClick(CGridCellId& cell);
+    virtual void OnFixedRowClick(CGridCellId& cell);
+
+    // ---- In-place editing ---------------------------------------------------------------
+    // Opens the cell's editor when the cell is editable and the owner agrees; ch is the
+    // key or character that started it (VK_LBUTTON for a click).
+    virtual void OnEditCell(int row, int col, CPoint point, UINT ch);
+    virtual void OnEndEditCell(int row, int col, CString text);
+    virtual BOOL ValidateEdit(int row, int col, LPCSTR text);
+
+    // ---- Window messages of the input side ----------------------------------------------
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnCaptureChanged(CWnd* window) override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    void OnImeChar(UINT ch, UINT repeat, UINT flags) override;
+    UINT OnGetDlgCode() override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnCmdMsg(UINT id, int code) override;
+    void OnNcDestroy() override;
+    BOOL GetShadedPrintOut() const { return m_bShadedPrintOut; }
+
 protected:
     void PreSubclassWindow() override;
 
@@ -407,4 +537,64 @@ protected:
     BOOL m_bShadedPrintOut = TRUE;
     int m_nHeaderHeight = 2, m_nFooterHeight = 2, m_nLeftMargin = 4, m_nRightMargin = 4, m_nTopMargin = 1,
         m_nBottomMargin = 1, m_nGap = 1;
+    // ---- Input state ------------------------------------------------------------------------
+    enum GridMouseMode {
+        MOUSE_NOTHING,
+        MOUSE_SELECT_ALL,
+        MOUSE_SELECT_COL,
+        MOUSE_SELECT_ROW,
+        MOUSE_SELECT_CELLS,
+        MOUSE_SCROLLING_CELLS,
+        MOUSE_OVER_ROW_DIVIDE,
+        MOUSE_SIZING_ROW,
+        MOUSE_OVER_COL_DIVIDE,
+        MOUSE_SIZING_COL,
+        MOUSE_PREPARE_EDIT,
+        MOUSE_PREPARE_DRAG,
+        MOUSE_DRAGGING,
+    };
+    // The timer that scrolls and extends a selection while the button is held outside.
+    static constexpr UINT_PTR kAutoScrollTimer = 513;
+    // The in-place editors' control id.
+    static constexpr UINT kInPlaceControlId = 8;
+
+    void DispatchHover(CPoint point);
+    void ShowTitleTip(CPoint point);
+    bool IsInTextArea(const CGridCellId& cell, CPoint point);
+    void StartSizing(CPoint point, bool columns);
+    // false when the sized cell has no origin: the release then ends there.
+    bool EndSizing(CPoint point, bool columns);
+    void InvertSizingBand(int at, bool columns);
+    void OnEndInPlaceEdit(const GridDisplayRequest* request);
+    // The new text of a cell, kept when the cell and the owner accept it; now draws the
+    // cell at once instead of invalidating it.
+    void ApplyCellText(int row, int col, const CString& text, bool now);
+
+    int m_MouseMode = MOUSE_NOTHING;
+    BOOL m_bLMouseButtonDown = FALSE;
+    BOOL m_bRMouseButtonDown = FALSE;
+    CPoint m_LeftClickDownPoint;
+    CPoint m_LastMousePoint;
+    CGridCellId m_LeftClickDownCell;
+    CGridCellId m_SelectionStartCell;
+    UINT_PTR m_nTimerID = 0;
+    UINT m_nTimerInterval = 25;
+    int m_nResizeCaptureRange = 3;
+    BOOL m_bAllowRowResize = TRUE;
+    BOOL m_bAllowColumnResize = TRUE;
+    CGridTitleTip m_TitleTip;
+    CGridCellId m_LastDragOverCell;
+    CGridOleDropTarget m_DropTarget;
+
+    // ---- Printing state ---------------------------------------------------------------------
+    CFont m_PrinterFont;
+    CSize m_CharSize;
+    int m_nPageHeight = 0;
+    CSize m_LogicalPageSize;
+    CSize m_PaperSize;
+    int m_nPageWidth = 0;
+    int m_nPageMultiplier = 1;
+    int m_nPrintColumn = 0;
+    int m_nCurrPrintRow = 0;
+    int m_nNumPages = 0;
 };

@@ -550,6 +550,7 @@ void CGridCtrl::Scroll(int bar, UINT code) {
 void CGridCtrl::OnSize(UINT type, int cx, int cy) {
     if (g_sizing || !IsWindow()) return;
     g_sizing = true;
+    if (!m_DropTarget.IsRegistered()) m_DropTarget.Register(this);
     EndEditing();
     CWnd::OnSize(type, cx, cy);
     ResetScrollBars();

@@ -1,0 +1,46 @@
+// CGridInPlaceEdit: the edit control a grid opens over a cell to change its text. It
+// reports the text and the key that ended editing to the grid (WM_NOTIFY with
+// LVN_ENDLABELEDIT) and closes itself; the object deletes itself with its window.
+#pragma once
+
+#include "framework/Controls.h"
+
+class CGridInPlaceEdit : public CEdit {
+public:
+    // Opens an editor over rect, a child of parent with id; first is the key or character
+    // that started editing (VK_LBUTTON for a click). Null when the window cannot be made.
+    static CGridInPlaceEdit* Open(CWnd* parent, const CRect& rect, DWORD style, UINT id, int row, int col,
+                                  LPCSTR text, UINT first);
+
+    int GetRow() const { return m_nRow; }
+    int GetColumn() const { return m_nColumn; }
+    UINT GetLastKey() const { return m_nLastChar; }
+
+    // Reports the text to the owner once and closes the window.
+    void EndEdit();
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    void OnKillFocus(CWnd* newWindow) override;
+    UINT OnGetDlgCode() override;
+
+protected:
+    void PostNcDestroy() override;
+
+private:
+    CGridInPlaceEdit(int row, int col, LPCSTR text, UINT first, const CRect& rect);
+    ~CGridInPlaceEdit() override = default;
+    // Leaves editing through the grid taking the focus back.
+    void LeaveWith(UINT key);
+    void Start(UINT first);
+
+    int m_nRow;
+    int m_nColumn;
+    CString m_sInitText;
+    UINT m_nLastChar = 0;
+    bool m_bExitOnArrows;
+    CRect m_Rect;
+    bool m_bEnded = false;
+    bool m_bOpened = false;  // a window gone before Open returned is deleted by Open
+};

@@ -1,0 +1,257 @@
+// Editing in place (the edit control and the drop-down list), the title tip, and the
+// push-button and combo cells.
+#include "GridOwner.h"
+#include "GridTestSupport.h"
+
+#include "grid/ComboxCell.h"
+#include "grid/GridCellCombo.h"
+#include "grid/GridInPlaceEdit.h"
+#include "tests/skin/SkinTestWindows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kEditorId = 8;
+
+class GridEditing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int r = 1; r < owner.grid.GetRowCount(); ++r)
+            for (int c = 0; c < owner.grid.GetColumnCount(); ++c) owner.grid.SetItemState(r, c, 0);
+        owner.grid.SetItemText(2, 1, "old");
+        owner.Click(CGridOwner::Centre(2, 1));
+        owner.Forget();
+    }
+    HWND Editor() const { return ::GetDlgItem(owner.grid.GetSafeHwnd(), kEditorId); }
+    CString EditorText() const {
+        char text[256] = {};
+        ::GetWindowTextA(Editor(), text, sizeof(text));
+        return text;
+    }
+    bool EditorGone() { return PumpUntil([&] { return Editor() == nullptr; }, 5000); }
+
+    CGridOwner owner;
+};
+
+TEST_F(GridEditing, F2OpensTheEditorWithTheCaretAfterTheText) {
+    owner.Key(VK_F2);
+    ASSERT_NE(nullptr, Editor());
+    EXPECT_EQ("BEGINEDIT 2,1", owner.Record());
+    EXPECT_STREQ("old", EditorText());
+    DWORD start = 0, end = 0;
+    ::SendMessageA(Editor(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(3u, start);
+    EXPECT_EQ(3u, end);
+    ::SendMessageA(Editor(), WM_CHAR, 'x', 1);
+    ::SendMessageA(Editor(), WM_CHAR, VK_RETURN, 1);
+    ASSERT_TRUE(EditorGone());
+    EXPECT_STREQ("oldx", owner.grid.GetItemText(2, 1));
+    EXPECT_EQ("BEGINEDIT 2,1; ENDEDIT 2,1", owner.Record());
+}
+
+TEST_F(GridEditing, TypingReplacesTheWholeText) {
+    owner.grid.SendMessage(WM_CHAR, 'a', 1);
+    ASSERT_NE(nullptr, Editor());
+    PumpPending();
+    EXPECT_STREQ("a", EditorText());
+}
+
+TEST_F(GridEditing, EscapePutsTheOldTextBack) {
+    owner.Key(VK_F2);
+    ASSERT_NE(nullptr, Editor());
+    ::SendMessageA(Editor(), WM_CHAR, 'x', 1);
+    ::SendMessageA(Editor(), WM_CHAR, VK_ESCAPE, 1);
+    ASSERT_TRUE(EditorGone());
+    EXPECT_STREQ("old", owner.grid.GetItemText(2, 1));
+    EXPECT_EQ("BEGINEDIT 2,1", owner.Record()) << "an unchanged text asks nothing more";
+}
+
+TEST_F(GridEditing, TheOwnerMayRefuseTheStartOrTheEnd) {
+    owner.answerBeginEdit = -1;
+    owner.Key(VK_F2);
+    EXPECT_EQ(nullptr, Editor());
+    owner.answerBeginEdit = 0;
+    owner.answerEndEdit = -1;
+    owner.grid.SendMessage(WM_CHAR, 'n', 1);
+    ASSERT_NE(nullptr, Editor());
+    PumpPending();
+    ::SendMessageA(Editor(), WM_CHAR, VK_RETURN, 1);
+    ASSERT_TRUE(EditorGone());
+    EXPECT_STREQ("old", owner.grid.GetItemText(2, 1)) << "the owner's refusal restores the text";
+}
+
+TEST_F(GridEditing, TabEndsTheEditAndEditsTheNextCell) {
+    owner.Key(VK_F2);
+    ::SendMessageA(Editor(), WM_CHAR, VK_TAB, 1);
+    EXPECT_EQ(2, owner.grid.GetFocusCell().col);
+    PumpUntil([&] { return Editor() != nullptr && ::GetFocus() == Editor(); }, 5000);
+    EXPECT_NE(nullptr, Editor()) << "the next cell's editor";
+}
+
+TEST_F(GridEditing, AltKeysStayInTheEditor) {
+    owner.Key(VK_F2);
+    ASSERT_NE(nullptr, Editor());
+    MSG alt = {Editor(), WM_SYSCHAR, 'f', 0x20000000, 0, {}};
+    EXPECT_TRUE(AfxPreTranslateMessage(&alt));
+    MSG plain = {Editor(), WM_CHAR, 'f', 0, 0, {}};
+    EXPECT_FALSE(AfxPreTranslateMessage(&plain));
+}
+
+TEST_F(GridEditing, TypingWidensTheEditorUpToTheGridsEdge) {
+    owner.grid.SetColumnWidth(2, 300);
+    owner.grid.SetFocusCell(2, 2);
+    owner.Key(VK_F2);
+    ASSERT_NE(nullptr, Editor());
+    for (int i = 0; i < 120; ++i) ::SendMessageA(Editor(), WM_CHAR, 'W', 1);
+    CRect editor, client;
+    ::GetWindowRect(Editor(), &editor);
+    owner.grid.ScreenToClient(&editor);
+    owner.grid.GetClientRect(&client);
+    EXPECT_GT(editor.Width(), 180);
+    EXPECT_LE(editor.right, client.right);
+}
+
+TEST(GridCellEdit, NoEditorWindowMeansNoEditing) {
+    CGridCtrl windowless;
+    windowless.SetRowCount(2);
+    windowless.SetColumnCount(2);
+    CGridCellBase* cell = windowless.GetCell(1, 1);
+    EXPECT_FALSE(cell->Edit(1, 1, CRect(0, 0, 50, 20), CPoint(0, 0), kEditorId, VK_LBUTTON));
+    EXPECT_FALSE(cell->IsEditing());
+    EXPECT_EQ(nullptr, cell->GetEditWnd());
+
+    windowless.SetCellType(1, 0, RUNTIME_CLASS(CGridCellCombo));
+    CGridCellBase* combo = windowless.GetCell(1, 0);
+    EXPECT_FALSE(combo->Edit(1, 0, CRect(0, 0, 50, 20), CPoint(0, 0), kEditorId, VK_LBUTTON));
+    EXPECT_FALSE(combo->IsEditing());
+}
+
+// ---------------------------------------------------------------------------- drop-down list
+TEST_F(GridEditing, ListEscapeRestoresTheTextAndEndsWithEscape) {
+    owner.grid.SetCellType(2, 1, RUNTIME_CLASS(CGridCellCombo));
+    auto* combo = static_cast<CGridCellCombo*>(owner.grid.GetCell(2, 1));
+    combo->SetOptions({"Pass", "Block", "Ask"});
+    owner.Key(VK_F2);
+    CWnd* edit = combo->GetEditWnd();
+    ASSERT_NE(nullptr, edit);
+    auto* list = static_cast<CGridInPlaceList*>(CWnd::FromHandlePermanent(::GetParent(edit->GetSafeHwnd())));
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(3, list->GetCount());
+    ::SetWindowTextA(edit->GetSafeHwnd(), "changed");
+    edit->SendMessage(WM_KEYUP, VK_ESCAPE, 1);
+    EXPECT_EQ(UINT(VK_ESCAPE), list->GetLastKey());
+    ASSERT_TRUE(EditorGone());
+    EXPECT_STREQ("old", owner.grid.GetItemText(2, 1));
+    EXPECT_FALSE(combo->IsEditing());
+}
+
+TEST_F(GridEditing, ListPicksAnOptionWithEnter) {
+    owner.grid.SetCellType(2, 1, RUNTIME_CLASS(CGridCellCombo));
+    auto* combo = static_cast<CGridCellCombo*>(owner.grid.GetCell(2, 1));
+    combo->SetOptions({"Pass", "Block", "Ask"});
+    owner.Key(VK_F2);
+    CWnd* edit = combo->GetEditWnd();
+    ASSERT_NE(nullptr, edit);
+    ::SetWindowTextA(edit->GetSafeHwnd(), "Block");
+    edit->SendMessage(WM_KEYUP, VK_RETURN, 1);
+    ASSERT_TRUE(EditorGone());
+    EXPECT_STREQ("Block", owner.grid.GetItemText(2, 1));
+}
+
+TEST(GridComboCells, ButtonFaceWithoutTextAndNoArrowWhenReadOnly) {
+    CGridOwner owner;
+    owner.grid.SetCellType(1, 0, RUNTIME_CLASS(CComboxCell));
+    CCanvas24 face(62, 22, RGB(1, 2, 3));
+    owner.grid.GetCell(1, 0)->Draw(&face.Dc(), 1, 0, CRect(0, 0, 59, 19), TRUE);
+    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), face.Pixel(30, 10));
+
+    owner.grid.SetCellType(1, 1, RUNTIME_CLASS(CGridCellCombo));
+    owner.grid.SetItemText(1, 1, "");
+    const auto arrowCorner = [&](UINT state) {
+        owner.grid.SetItemState(1, 1, state);
+        CCanvas24 canvas(62, 22, RGB(1, 2, 3));
+        owner.grid.GetCell(1, 1)->Draw(&canvas.Dc(), 1, 1, CRect(0, 0, 59, 19), TRUE);
+        return canvas.Pixel(59 - ::GetSystemMetrics(SM_CXVSCROLL) / 2, 4);
+    };
+    EXPECT_NE(RGB(1, 2, 3), arrowCorner(0)) << "an editable cell shows its arrow";
+    EXPECT_EQ(RGB(1, 2, 3), arrowCorner(GVIS_READONLY)) << "a plain text cell, which paints no background here";
+}
+
+// ---------------------------------------------------------------------------- title tip
+class GridTitleTips : public ::testing::Test {
+protected:
+    void SetUp() override {
+        owner.grid.EnableTitleTips(TRUE);
+        owner.grid.SetItemText(2, 1, "a text far too long for sixty pixels");
+        owner.grid.SetItemText(3, 1, "fits");
+        owner.grid.SetFocus();
+    }
+    bool TipShown() { return owner.grid.GetTitleTip().GetSafeHwnd() && owner.grid.GetTitleTip().IsWindowVisible(); }
+    // Handles the queue as the program's message loop does, until the grid has seen a
+    // press; the real cursor stays on the cell, where the grid's auto-scroll looks.
+    void PumpThroughTip(UINT pressMessage) {
+        CPoint cursor = CGridOwner::Centre(2, 1);
+        owner.grid.ClientToScreen(&cursor);
+        ::SetCursorPos(cursor.x, cursor.y);
+        m_seen = 0;
+        PumpUntil([&] { return m_seen == pressMessage; }, 5000, [&](const MSG& msg) {
+            if (msg.hwnd == owner.grid.GetSafeHwnd() && (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK))
+                m_seen = msg.message;
+            return AfxPreTranslateMessage(const_cast<MSG*>(&msg)) != FALSE;
+        });
+        PumpPending();
+    }
+    UINT m_seen = 0;
+    CGridOwner owner;
+};
+
+TEST_F(GridTitleTips, ShownOnlyForATextThatDoesNotFit) {
+    owner.Move(CGridOwner::Centre(3, 1));
+    EXPECT_FALSE(TipShown());
+    owner.Move(CGridOwner::Centre(2, 1));
+    EXPECT_TRUE(TipShown());
+    owner.grid.GetTitleTip().Hide();
+}
+
+TEST_F(GridTitleTips, NotShownWhileTheProgramHasNoFocus) {
+    ::SetFocus(nullptr);
+    owner.Move(CGridOwner::Centre(2, 1));
+    EXPECT_FALSE(TipShown());
+}
+
+TEST_F(GridTitleTips, ARightPressOnTheTipReachesTheGridAsALeftPress) {
+    owner.Move(CGridOwner::Centre(2, 1));
+    ASSERT_TRUE(TipShown());
+    owner.Forget();
+    owner.grid.GetTitleTip().PostMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    PumpThroughTip(WM_LBUTTONDOWN);
+    EXPECT_FALSE(TipShown());
+    EXPECT_EQ(0u, owner.Record().find("CHANGING 2,1"));
+    EXPECT_EQ(2, owner.grid.GetFocusCell().row);
+    owner.Release(CGridOwner::Centre(2, 1));
+}
+
+TEST_F(GridTitleTips, TwoQuickPressesOnTheTipReachTheGridAsADoubleClick) {
+    for (int press = 0; press < 2; ++press) {
+        owner.Move(CGridOwner::Centre(2, 1));
+        ASSERT_TRUE(TipShown());
+        owner.grid.GetTitleTip().PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PumpThroughTip(press == 0 ? WM_LBUTTONDOWN : WM_LBUTTONDBLCLK);
+        owner.Release(CGridOwner::Centre(2, 1));
+    }
+    EXPECT_NE(std::string::npos, owner.Record().find("DBLCLK 2,1"));
+}
+
+TEST_F(GridTitleTips, AKeyOnTheTipGoesToTheGrid) {
+    owner.Click(CGridOwner::Centre(2, 1));
+    owner.Move(CGridOwner::Centre(2, 1));
+    ASSERT_TRUE(TipShown());
+    MSG key = {owner.grid.GetTitleTip().GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 1, 0, {}};
+    EXPECT_TRUE(AfxPreTranslateMessage(&key));
+    EXPECT_FALSE(TipShown());
+    PumpPending();
+    EXPECT_EQ(3, owner.grid.GetFocusCell().row);
+}
+
+}  // namespace
