@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 #include "ProgramRunner.h"
 #include "../support/TestFolder.h"
+#include "../support/WholeFile.h"
 #include "../support/ZVCallLog.h"
 
 #include "../../resources/TessarineRes.h"
@@ -313,4 +314,133 @@ TEST_F(MainWindow, ExitWithAMessageBoxOpenEndsTheProgram) {
     EXPECT_TRUE(again.WaitForExit(kDeadlineMs));
 }
 
+// A visible dialog of the running program other than its main window.
+struct DialogSearch {
+    DWORD process;
+    HWND main;
+    const std::function<bool(HWND)>* fits;
+    HWND found;
+};
+
+BOOL CALLBACK FindFittingDialog(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<DialogSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    char className[32] = {};
+    GetClassNameA(hwnd, className, sizeof className);
+    if (owner != search->process || hwnd == search->main || strcmp(className, "#32770") != 0) return TRUE;
+    if (!IsWindowVisible(hwnd) || !(*search->fits)(hwnd)) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+// Null after the deadline.
+HWND WaitForProgramDialog(HWND main, const std::function<bool(HWND)>& fits) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(main, &process);
+    DialogSearch search{process, main, &fits, nullptr};
+    WaitFor([&] {
+        EnumWindows(FindFittingDialog, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    });
+    return search.found;
+}
+
+std::string TextOf(HWND window) {
+    char text[256] = {};
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kDeadlineMs,
+                        nullptr);
+    return text;
+}
+
+std::string FaceFileValue(const CTestFolder& folder, const char* key) {
+    char value[32] = {};
+    GetPrivateProfileStringA("MainDlg", key, "", value, sizeof value,
+                             folder.File("Skins\\default\\FaceDatas.inf").c_str());
+    return value;
+}
+
 }  // namespace
+
+// Net lock, stealth and the pop-up stopper, each from its button and from the tray: the
+// driver's words, the rule file, the skin file and the exception file follow.
+TEST_F(MainWindow, TheThreeSwitchesFromTheToolbarAndTheTray) {
+    Start();
+    Command(IDC_NET_LOCK);
+    EXPECT_EQ(2, m_driver.Record().sharedWord1);
+    EXPECT_EQ(2, RuleFileByte(m_folder, kWorkModeOffset));
+    Command(ID_TRAY_NET_LOCK);
+    EXPECT_EQ(1, m_driver.Record().sharedWord1);
+    EXPECT_EQ(1, RuleFileByte(m_folder, kWorkModeOffset));
+
+    // The shipped skin warns before stealth goes on; ticking the box and closing the
+    // warning by its close box stops the warning from then on.
+    PostMessageA(m_main, WM_COMMAND, IDC_STEALTH, 0);
+    HWND warning = WaitForProgramDialog(m_main, [](HWND hwnd) { return TextOf(hwnd) == "Tessarine--Warnning"; });
+    ASSERT_NE(warning, nullptr);
+    SendMessageTimeoutA(GetDlgItem(warning, IDC_STEALTH_DONT_SHOW), BM_SETCHECK, BST_CHECKED, 0, SMTO_NORMAL,
+                        kDeadlineMs, nullptr);
+    PostMessageA(warning, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return m_driver.Record().sharedWord0 == 1; }));
+    Send(WM_NULL, 0);
+    EXPECT_EQ("1", FaceFileValue(m_folder, "HideComputer"));
+    EXPECT_EQ("0", FaceFileValue(m_folder, "bShowWarnDialog"));
+    Command(ID_TRAY_HIDE_COMPUTER);
+    EXPECT_EQ(0, m_driver.Record().sharedWord0);
+    Command(IDC_STEALTH);
+    EXPECT_EQ(1, m_driver.Record().sharedWord0) << "no warning any more";
+    EXPECT_EQ("1", FaceFileValue(m_folder, "HideComputer"));
+
+    const std::string popupFile = m_folder.File("aclpus.dat");
+    const BYTE before = ReadFileBytes(popupFile)[356];
+    Command(IDC_STOP_POPUP);
+    EXPECT_EQ(before ^ 0x10, ReadFileBytes(popupFile)[356]);
+    Command(ID_TRAY_STOP_POPUP);
+    EXPECT_EQ(before, ReadFileBytes(popupFile)[356]);
+    EXPECT_TRUE(m_runner.Boxes().empty());
+}
+
+// The options and About from the main window's links: modal windows of the program, the
+// tray opening the main window while the options are open.
+TEST_F(MainWindow, OptionsAndAboutOpenFromTheLinks) {
+    m_folder.Write("fileversion.ini", "[mainapp]\r\nmainversion=3\r\nminiversion=1\r\nautoupdate=1\r\n"
+                                      "[zv.dat]\r\nmainversion=1\r\nminiversion=125\r\nupdatetime=05/17/2026\r\n");
+    Start();
+    PostMessageA(m_main, WM_COMMAND, IDC_OPTIONS, 0);
+    HWND options = WaitForProgramDialog(m_main, [](HWND hwnd) { return GetDlgItem(hwnd, IDC_OPTIONS_PAGE_FRAME); });
+    ASSERT_NE(options, nullptr);
+    PostMessageA(m_main, WM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
+    EXPECT_TRUE(WaitFor([&] { return Visible(); })) << "a right click opens the main window while the options are open";
+    EXPECT_EQ(m_runner.OpenMenu(), nullptr);
+    PostMessageA(options, WM_COMMAND, IDC_OPTIONS_CLOSE, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(options); }));
+
+    // The anti-spyware page hands what was typed to the library.
+    PostMessageA(m_main, WM_COMMAND, IDC_OPTIONS, 0);
+    options = WaitForProgramDialog(m_main, [](HWND hwnd) { return GetDlgItem(hwnd, IDC_OPTIONS_PAGE_FRAME); });
+    ASSERT_NE(options, nullptr);
+    PostMessageA(options, WM_COMMAND, IDC_OPTIONS_TAB_SPYWARE, 0);
+    HWND page = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (HWND child = GetWindow(GetDlgItem(options, IDC_OPTIONS_PAGE_FRAME), GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            if (GetDlgItem(child, IDC_SPYWARE_SCAN) && IsWindowVisible(child)) page = child;
+        }
+        return page != nullptr;
+    }));
+    SendMessageTimeoutA(GetDlgItem(page, IDC_SPYWARE_SCAN), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12"),
+                        SMTO_NORMAL, kDeadlineMs, nullptr);
+    PostMessageA(page, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(options); }));
+    const std::vector<ZVCallEntry> sets = m_zv.Calls(ZV_SET_CONFIG);
+    ASSERT_EQ(1u, sets.size());
+    EXPECT_EQ(12, sets[0].arg1);
+
+    PostMessageA(m_main, WM_COMMAND, IDC_ABOUT, 0);
+    HWND about = WaitForProgramDialog(m_main, [](HWND hwnd) { return GetDlgItem(hwnd, IDC_ABOUT_VERSION); });
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ("Version: 3.00.01", TextOf(GetDlgItem(about, IDC_ABOUT_VERSION)));
+    EXPECT_EQ("Version: 1.01.25(05/17/2026)", TextOf(GetDlgItem(about, IDC_ABOUT_SPYWARE_VERSION)));
+    PostMessageA(about, WM_COMMAND, IDC_ABOUT_OK, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(about); }));
+}
