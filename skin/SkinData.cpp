@@ -97,6 +97,8 @@ CString CSkinData::ReadString(const char* section, const char* key, const char* 
     const char* path = file ? file : m_faceFilePath.GetString();
     // An empty path would make the profile functions read the system's own win.ini.
     if (!section || !key || !*path) return CString();
+    CString snapshotValue;
+    if (m_snapshot && m_snapshot->Read(path, section, key, snapshotValue)) return snapshotValue;
     char value[ValueBufferSize] = {};
     DWORD length = GetPrivateProfileStringA(section, key, "", value, sizeof value, path);
     return CString(value, static_cast<int>(length));
@@ -181,6 +183,13 @@ CString CSkinData::PicturePath(const char* key) const {
 }
 
 int CSkinData::Load() {
+    // Hundreds of values come from the same few files: read each file once.
+    CProfileSnapshot snapshot;
+    struct SnapshotScope {
+        CProfileSnapshot*& active;
+        ~SnapshotScope() { active = nullptr; }
+    } scope{m_snapshot};
+    m_snapshot = &snapshot;
     Welcome.LoadFile(PicturePath("Welcome"));
     Buttons.LoadFile(PicturePath("Buttons"));
     ButtonsMask.LoadFile(PicturePath("ButtonsMask"));

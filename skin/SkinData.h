@@ -6,6 +6,7 @@
 #include "../framework/Platform.h"
 #include "../framework/String.h"
 #include "MyFileBitmap.h"
+#include "ProfileSnapshot.h"
 #include "SkinRecords.h"
 
 #include <initializer_list>
@@ -96,6 +97,8 @@ private:
     CString m_buttonFilePath;
     CString m_skinFolder;
     CString m_versionFilePath;
+    // While Load runs: the files it reads, each read from disk once.
+    CProfileSnapshot* m_snapshot = nullptr;
 };
 
 // The program's one skin store, for windows that are not handed one. The application
