@@ -194,12 +194,14 @@ TEST(CornerSinkTest, AClickStopsTheRiseAndSinksFromTheHeightReachedOnce) {
     CTestCorner* window = OpenCorner(CCornerWindow::Rise::Grow, CCornerWindow::SinkEnd::Close, 150, 200, 50, log);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return log.Count(CCornerWindow::IDT_SLIDE_IN) >= 5; }, kDeadlineMs));
+    // One pump may run more than one due tick: count from the click.
+    const size_t risen = log.Count(CCornerWindow::IDT_SLIDE_IN);
     window->SinkNow();
     const CRect reached = log.Of(CCornerWindow::IDT_SLIDE_IN).back().rect;
     EXPECT_TRUE(window->IsClosing());
     window->SinkNow();
     ASSERT_TRUE(PumpUntil([&] { return log.freed; }, kDeadlineMs));
-    EXPECT_EQ(log.Count(CCornerWindow::IDT_SLIDE_IN), 5u) << "no rise tick after the click";
+    EXPECT_EQ(log.Count(CCornerWindow::IDT_SLIDE_IN), risen) << "no rise tick after the click";
     EXPECT_EQ(log.Count(CCornerWindow::IDT_HOLD), 0u) << "no hold after a stopped rise";
     std::vector<MotionLog::Tick> sink = log.Of(CCornerWindow::IDT_SLIDE_OUT);
     ASSERT_EQ(sink.size(), 19u) << "one sinking only";
