@@ -7,12 +7,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-const UINT kProgramIcon = 300;
-
-}  // namespace
-
 CAboutDlg::CAboutDlg(CSkinData* skin, CWnd* parent) : CSkinDialog(IDD_ABOUT, parent), m_skin(skin) {}
 
 BOOL CAboutDlg::OnInitDialog() {
@@ -25,7 +19,7 @@ BOOL CAboutDlg::OnInitDialog() {
     ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
     m_dragParent = 0;
     m_routeKeyDown = true;
-    SetIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kProgramIcon)), TRUE);
+    SetIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_TESSARINE)), TRUE);
     SetWindowText(kAboutCaption);
     SetCaption(kAboutCaption);
     SetTexts();

@@ -4,12 +4,6 @@
 #include "../resources/TessarineRes.h"
 #include "../skin/SkinData.h"
 
-namespace {
-
-const UINT kProgramIcon = 300;
-
-}  // namespace
-
 CTipsDlg::CTipsDlg(CSkinData* skin) : CSkinDialog(IDD_TIPS, nullptr), m_skin(skin) {}
 
 BOOL CTipsDlg::Create(CWnd* parent) { return CSkinDialog::Create(IDD_TIPS, parent); }
@@ -19,7 +13,7 @@ BOOL CTipsDlg::OnInitDialog() {
     const TipsForDayFace& face = m_skin->Face.TipsForDay;
     const TipsForDayImages& images = m_skin->Images.TipsForDay;
     m_dragParent = 0;
-    SetIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kProgramIcon)), TRUE);
+    SetIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_TESSARINE)), TRUE);
     SetWindowText(face.Text_Title);
     SetCaption(face.Text_Title);
     MoveWindow(&face.Dlg);
