@@ -113,6 +113,18 @@ protected:
         m_server.Serve(path, {200, text, TestHttpServer::Delivery::Whole});
     }
 
+    // Starts the program and says Yes to its question; the download window once it
+    // shows, null when it did not show by the deadline.
+    HWND StartAndConsent(UpdaterProcess& updater) {
+        HWND box = nullptr, dialog = nullptr;
+        if (!updater.Start(m_program.File("UpDate.exe")) ||
+            !WaitUntil([&] { return (box = updater.FindMessageBox()) != nullptr; }, kRunTimeoutMs))
+            return nullptr;
+        PressButton(box, IDYES);
+        WaitUntil([&] { return (dialog = updater.FindShownDialog()) != nullptr; }, kRunTimeoutMs);
+        return dialog;
+    }
+
     bool Run(std::vector<std::string>& texts,
              const std::function<int(const std::string&)>& answer = AnswerYes) {
         return m_updater.Start(m_program.File("UpDate.exe")) && m_updater.RunToEnd(answer, texts, kRunTimeoutMs);
@@ -404,12 +416,8 @@ TEST_F(UpDateProgram, StopEndsTheRunInEveryDownloadState) {
                       Component("zv.dat", m_server.Url("/zv.ini"), "01/01/2001"));
         ServeRelease("/main.ini", SignedRelease(1, 5, 2));
         UpdaterProcess updater;
-        ASSERT_TRUE(updater.Start(m_program.File("UpDate.exe")));
-        HWND box = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (box = updater.FindMessageBox()) != nullptr; }, kRunTimeoutMs));
-        PressButton(box, IDYES);
-        HWND dialog = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = updater.FindShownDialog()) != nullptr; }, kRunTimeoutMs));
+        HWND dialog = StartAndConsent(updater);
+        ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(dialog, IDOK)) == "Stop"; }, kRunTimeoutMs));
         EXPECT_EQ(WindowText(dialog), "Tessarine Personal Firewall update");
         // The component's versions are shown as main.mini with four mini digits.
@@ -458,12 +466,8 @@ TEST_F(UpDateProgram, ADownloadGivenUpOnNeverMovesTheNextOne) {
     WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
     ServeRelease("/main.ini", SignedRelease(1, 5, 2));
     UpdaterProcess updater;
-    ASSERT_TRUE(updater.Start(m_program.File("UpDate.exe")));
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (box = updater.FindMessageBox()) != nullptr; }, kRunTimeoutMs));
-    PressButton(box, IDYES);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (dialog = updater.FindShownDialog()) != nullptr; }, kRunTimeoutMs));
+    HWND dialog = StartAndConsent(updater);
+    ASSERT_NE(dialog, nullptr);
     // The first fetch is given up at the limit; the second one stalls.
     ASSERT_TRUE(WaitUntil([&] { return m_server.RequestCount("/payload.bin") == 2; }, kRunTimeoutMs));
     m_server.OpenGate();
