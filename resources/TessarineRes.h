@@ -172,3 +172,6 @@
 #define ID_TRAY_SHOW_TIPS       32789
 #define ID_TRAY_HIDE_COMPUTER   32790
 #define ID_APP_EXIT             57665
+
+// Program filter view; its one control is the grid
+#define IDD_ACL_APP_SUB          109

@@ -1,5 +1,7 @@
 #include "AppInfoDlg.h"
 
+#include "ListHelpers.h"
+
 #include "../engine/AppFileInfo.h"
 #include "../engine/WindowMessages.h"
 #include "../resources/TessarineRes.h"
@@ -44,7 +46,6 @@ static_assert(sizeof kLabels / sizeof kLabels[0] == 16, "one label member per st
 const int kRuleOnly[] = {IDC_INFO_GROUP_RIGHTS, IDC_INFO_ACCESS_LABEL, IDC_INFO_ACCESS, IDC_INFO_LOCK_LABEL,
                          IDC_INFO_LOCK,         IDC_INFO_GROUP_MEMO,   IDC_INFO_MEMO,   IDC_INFO_DELETE};
 
-const char* const kAccessTexts[] = {"Pass", "Block", "Ask"};
 const char* const kLockTexts[] = {"Yes", "No"};  // by PassLock: 0 passes while locked
 
 template <size_t N>
