@@ -11,6 +11,7 @@
 #include "../engine/WindowMessages.h"
 #include "../resources/TessarineRes.h"
 #include "../skin/SplashWnd.h"
+#include "../views/AclAppSub.h"
 
 #include <cstdlib>
 
@@ -195,7 +196,12 @@ BOOL CMainDlg::OnInitDialog() {
 
 // The views and list windows, made before the monitor threads start; a view object
 // that cannot be made fails the whole window.
-bool CMainDlg::CreateViews() { return true; }
+bool CMainDlg::CreateViews() {
+    m_programFilterView = new CAclAppSub(&m_viewFrame, &theApp.m_aclFile);
+    m_programFilterView->SetViewsExpanded(&theApp.ViewsExpanded);
+    if (!m_programFilterView->Create(&m_viewFrame)) return false;
+    return true;
+}
 
 void CMainDlg::StartPeriodicTimers() {
     const UINT period = PeriodicTimerPeriod();
@@ -279,12 +285,15 @@ void CMainDlg::ShowView(BYTE view) {
 }
 
 // The information windows that the net-state and program filter views may have open.
-void CMainDlg::ClosePopups() {}
+void CMainDlg::ClosePopups() {
+    if (m_programFilterView) m_programFilterView->CloseInfoPopup();
+}
 
 void CMainDlg::OnSkin() {
     ClosePopups();
     theApp.m_skinData.Load();
     ApplySkin();
+    if (m_programFilterView) m_programFilterView->ApplySkin();
     CZVSystem library;
     library.InitFace();
     Invalidate(FALSE);

@@ -17,6 +17,8 @@
 #include "../skin/SkinDialog.h"
 #include "../skin/SkinRecords.h"
 
+class CAclAppSub;
+
 class CMainDlg : public CSkinDialog {
 public:
     // The views inside the view frame, by their tab.
@@ -114,7 +116,7 @@ private:
 
     // The three views in the view frame and the two hidden list windows: each is made
     // and created in CreateViews, and stays null until it is built.
-    CDialog* m_programFilterView = nullptr;
+    CAclAppSub* m_programFilterView = nullptr;
     CDialog* m_bannedSites = nullptr;
     CDialog* m_popupExceptions = nullptr;
     CDialog* m_netStateView = nullptr;
