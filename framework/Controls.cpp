@@ -109,13 +109,13 @@ BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent ? parent->m_hWnd : nullptr, nullptr);
 }
 
-TOOLINFOA CToolTipCtrl::ToolInfo(CWnd* window, UINT_PTR id) const {
+TOOLINFOA CToolTipCtrl::ToolInfo(CWnd* window, UINT_PTR id, bool wholeWindow) const {
     TOOLINFOA info = {};
     // The size of the record older common controls know, so every version accepts it.
     info.cbSize = TTTOOLINFOA_V2_SIZE;
     info.hwnd = window ? window->m_hWnd : nullptr;
     info.uId = id;
-    if (!id && window) {
+    if (wholeWindow && window) {
         info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         info.hwnd = ::GetParent(window->m_hWnd) ? ::GetParent(window->m_hWnd) : window->m_hWnd;
         info.uId = reinterpret_cast<UINT_PTR>(window->m_hWnd);
@@ -123,8 +123,18 @@ TOOLINFOA CToolTipCtrl::ToolInfo(CWnd* window, UINT_PTR id) const {
     return info;
 }
 
+TOOLINFOA CToolTipCtrl::ExistingTool(CWnd* window, UINT_PTR id) const {
+    if (id) return ToolInfo(window, id, false);
+    // Id 0 names the whole-window tool, or else a rectangle tool registered with id 0.
+    TOOLINFOA info = ToolInfo(window, 0, true);
+    TOOLINFOA probe = info;
+    if (SendMessage(TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&probe))) return info;
+    return ToolInfo(window, 0, false);
+}
+
 BOOL CToolTipCtrl::AddTool(CWnd* window, LPCSTR text, LPCRECT rect, UINT_PTR id) {
-    TOOLINFOA info = ToolInfo(window, rect ? id : 0);
+    // A rectangle is in the window's own coordinates, so its tool belongs to the window.
+    TOOLINFOA info = ToolInfo(window, id, rect == nullptr);
     if (rect) {
         info.uFlags = TTF_SUBCLASS;
         info.rect = *rect;
@@ -134,12 +144,12 @@ BOOL CToolTipCtrl::AddTool(CWnd* window, LPCSTR text, LPCRECT rect, UINT_PTR id)
 }
 
 void CToolTipCtrl::DelTool(CWnd* window, UINT_PTR id) {
-    TOOLINFOA info = ToolInfo(window, id);
+    TOOLINFOA info = ExistingTool(window, id);
     SendMessage(TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void CToolTipCtrl::UpdateTipText(LPCSTR text, CWnd* window, UINT_PTR id) {
-    TOOLINFOA info = ToolInfo(window, id);
+    TOOLINFOA info = ExistingTool(window, id);
     info.lpszText = const_cast<LPSTR>(text);
     SendMessage(TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
 }

@@ -140,7 +140,8 @@ class CToolTipCtrl : public CWnd {
 public:
     // A pop-up tooltip window owned by parent's window.
     BOOL Create(CWnd* parent, DWORD style = 0);
-    // A tool for the whole of window (rect null) or for a rectangle of it (then id names it).
+    // A tool for the whole of window (rect null) or for a rectangle of it in its client
+    // coordinates (then id names it, 0 included).
     BOOL AddTool(CWnd* window, LPCSTR text = LPSTR_TEXTCALLBACKA, LPCRECT rect = nullptr, UINT_PTR id = 0);
     void DelTool(CWnd* window, UINT_PTR id = 0);
     void UpdateTipText(LPCSTR text, CWnd* window, UINT_PTR id = 0);
@@ -151,7 +152,10 @@ public:
     int GetToolCount() const { return static_cast<int>(SendMessage(TTM_GETTOOLCOUNT)); }
 
 private:
-    TOOLINFOA ToolInfo(CWnd* window, UINT_PTR id) const;
+    // wholeWindow: the tool of window's whole area, which its parent holds; otherwise the
+    // tool id of window.
+    TOOLINFOA ToolInfo(CWnd* window, UINT_PTR id, bool wholeWindow) const;
+    TOOLINFOA ExistingTool(CWnd* window, UINT_PTR id) const;
 };
 
 class CMenu : public CObject {

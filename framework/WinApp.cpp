@@ -77,6 +77,11 @@ void CWinApp::SetHelpFilePath(const CString& path) {
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
+int CWinApp::Run() {
+    if (!m_pMainWnd) ::PostQuitMessage(0);
+    return CWinThread::Run();
+}
+
 int CWinApp::ExitInstance() { return CWinThread::ExitInstance(); }
 
 BOOL CWinApp::OnCmdMsg(UINT id, int code) {

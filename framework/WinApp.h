@@ -37,6 +37,9 @@ public:
     LPCSTR GetHelpFilePath() const { return m_pszHelpFilePath; }
 
     BOOL InitInstance() override;
+    // The message loop; with no main window there is nothing to end it, so the quit is
+    // posted at once and the program ends through ExitInstance.
+    int Run() override;
     int ExitInstance() override;
     BOOL OnCmdMsg(UINT id, int code) override;
 

@@ -90,6 +90,10 @@ bool IsTopLevel(HWND window) { return !(::GetWindowLongA(window, GWL_STYLE) & WS
 
 HWND ParentOf(HWND window) { return IsTopLevel(window) ? nullptr : ::GetParent(window); }
 
+LPARAM PackPoint(POINT point) { return MAKELPARAM(point.x, point.y); }
+
+HWND HandleOf(const CWnd* window) { return window ? window->m_hWnd : nullptr; }
+
 // WM_CTLCOLORMSGBOX to WM_CTLCOLORSTATIC, in the order of the CTLCOLOR_ codes.
 bool IsCtlColorMessage(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
 
@@ -289,7 +293,7 @@ LRESULT CWnd::DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN: OnRButtonDown(flags, point); break;
     case WM_RBUTTONUP: OnRButtonUp(flags, point); break;
     case WM_MOUSEMOVE: OnMouseMove(flags, point); break;
-    default: return Default();
+    default: return DefWindowProc(message, wParam, lParam);
     }
     return 0;
 }
@@ -346,10 +350,10 @@ LRESULT CWnd::DispatchStandard(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MEASUREITEM:
         OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
         return TRUE;
-    case WM_COMMAND: return OnCommand(wParam, lParam) ? 0 : Default();
+    case WM_COMMAND: return OnCommand(wParam, lParam) ? 0 : DefWindowProc(message, wParam, lParam);
     case WM_NOTIFY: {
         LRESULT result = 0;
-        return OnNotify(wParam, lParam, &result) ? result : Default();
+        return OnNotify(wParam, lParam, &result) ? result : DefWindowProc(message, wParam, lParam);
     }
     case WM_CAPTURECHANGED: OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam))); return 0;
     case WM_ACTIVATE:
@@ -362,32 +366,43 @@ LRESULT CWnd::DispatchStandard(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGING: OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
     case WM_WINDOWPOSCHANGED: OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
     case WM_HELP: return OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam));
-    default: return Default();
+    default: return DefWindowProc(message, wParam, lParam);
     }
 }
 
-int CWnd::OnCreate(LPCREATESTRUCTA) { return static_cast<int>(Default()); }
-void CWnd::OnDestroy() { Default(); }
-void CWnd::OnNcDestroy() { Default(); }
-void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
-void CWnd::OnTimer(UINT_PTR) { Default(); }
-void CWnd::OnSize(UINT, int, int) { Default(); }
-void CWnd::OnMove(int, int) { Default(); }
-void CWnd::OnClose() { Default(); }
-void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
-void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
-void CWnd::OnMouseLeave() { Default(); }
-BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
-BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
-void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
-void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+// The base handlers pack their own arguments back into their message: a handler called
+// directly (an editor forwarding a key) runs the default of what it was given.
+int CWnd::OnCreate(LPCREATESTRUCTA cs) {
+    return static_cast<int>(DefWindowProc(WM_CREATE, 0, reinterpret_cast<LPARAM>(cs)));
+}
+void CWnd::OnDestroy() { DefWindowProc(WM_DESTROY, 0, 0); }
+void CWnd::OnNcDestroy() { DefWindowProc(WM_NCDESTROY, 0, 0); }
+void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
+BOOL CWnd::OnEraseBkgnd(CDC* dc) {
+    return static_cast<BOOL>(DefWindowProc(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc ? dc->m_hDC : nullptr), 0));
+}
+void CWnd::OnTimer(UINT_PTR id) { DefWindowProc(WM_TIMER, id, 0); }
+void CWnd::OnSize(UINT type, int cx, int cy) { DefWindowProc(WM_SIZE, type, MAKELPARAM(cx, cy)); }
+void CWnd::OnMove(int x, int y) { DefWindowProc(WM_MOVE, 0, MAKELPARAM(x, y)); }
+void CWnd::OnClose() { DefWindowProc(WM_CLOSE, 0, 0); }
+void CWnd::OnShowWindow(BOOL show, UINT status) { DefWindowProc(WM_SHOWWINDOW, show, status); }
+void CWnd::OnLButtonDown(UINT flags, CPoint point) { DefWindowProc(WM_LBUTTONDOWN, flags, PackPoint(point)); }
+void CWnd::OnLButtonUp(UINT flags, CPoint point) { DefWindowProc(WM_LBUTTONUP, flags, PackPoint(point)); }
+void CWnd::OnLButtonDblClk(UINT flags, CPoint point) { DefWindowProc(WM_LBUTTONDBLCLK, flags, PackPoint(point)); }
+void CWnd::OnRButtonDown(UINT flags, CPoint point) { DefWindowProc(WM_RBUTTONDOWN, flags, PackPoint(point)); }
+void CWnd::OnRButtonUp(UINT flags, CPoint point) { DefWindowProc(WM_RBUTTONUP, flags, PackPoint(point)); }
+void CWnd::OnMouseMove(UINT flags, CPoint point) { DefWindowProc(WM_MOUSEMOVE, flags, PackPoint(point)); }
+void CWnd::OnMouseLeave() { DefWindowProc(WM_MOUSELEAVE, 0, 0); }
+BOOL CWnd::OnMouseWheel(UINT flags, short delta, CPoint point) {
+    return static_cast<BOOL>(DefWindowProc(WM_MOUSEWHEEL, MAKEWPARAM(flags, delta), PackPoint(point)));
+}
+BOOL CWnd::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+    return static_cast<BOOL>(
+        DefWindowProc(WM_SETCURSOR, reinterpret_cast<WPARAM>(HandleOf(window)), MAKELPARAM(hitTest, message)));
+}
+void CWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) { DefWindowProc(WM_KEYDOWN, key, MAKELPARAM(repeat, flags)); }
+void CWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) { DefWindowProc(WM_KEYUP, key, MAKELPARAM(repeat, flags)); }
+void CWnd::OnChar(UINT ch, UINT repeat, UINT flags) { DefWindowProc(WM_CHAR, ch, MAKELPARAM(repeat, flags)); }
 void CWnd::OnSysKeyDown(UINT key, UINT repeat, UINT flags) {
     DefWindowProc(WM_SYSKEYDOWN, key, MAKELPARAM(repeat, flags));
 }
@@ -397,53 +412,81 @@ void CWnd::OnSetFont(HFONT font, BOOL redraw) {
 }
 HFONT CWnd::OnGetFont() { return reinterpret_cast<HFONT>(DefWindowProc(WM_GETFONT, 0, 0)); }
 void CWnd::OnSysColorChange() { DefWindowProc(WM_SYSCOLORCHANGE, 0, 0); }
-void CWnd::OnSetFocus(CWnd*) { Default(); }
-void CWnd::OnKillFocus(CWnd*) { Default(); }
-void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
-void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
-void CWnd::OnCaptureChanged(CWnd*) { Default(); }
-void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
-LRESULT CWnd::OnNcHitTest(CPoint) { return Default(); }
-UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
-void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
-void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
-void CWnd::OnWindowPosChanging(WINDOWPOS*) { Default(); }
-void CWnd::OnWindowPosChanged(WINDOWPOS*) { Default(); }
+void CWnd::OnSetFocus(CWnd* oldWindow) { DefWindowProc(WM_SETFOCUS, reinterpret_cast<WPARAM>(HandleOf(oldWindow)), 0); }
+void CWnd::OnKillFocus(CWnd* newWindow) {
+    DefWindowProc(WM_KILLFOCUS, reinterpret_cast<WPARAM>(HandleOf(newWindow)), 0);
+}
+void CWnd::OnHScroll(UINT code, UINT position, CScrollBar* scrollBar) {
+    DefWindowProc(WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(HandleOf(scrollBar)));
+}
+void CWnd::OnVScroll(UINT code, UINT position, CScrollBar* scrollBar) {
+    DefWindowProc(WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(HandleOf(scrollBar)));
+}
+void CWnd::OnCaptureChanged(CWnd* window) {
+    DefWindowProc(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(HandleOf(window)));
+}
+void CWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    DefWindowProc(WM_ACTIVATE, MAKEWPARAM(state, minimized), reinterpret_cast<LPARAM>(HandleOf(other)));
+}
+LRESULT CWnd::OnNcHitTest(CPoint point) { return DefWindowProc(WM_NCHITTEST, 0, PackPoint(point)); }
+UINT CWnd::OnGetDlgCode() {
+    // The key and message a control may look at are not part of the typed form: they
+    // come from WM_GETDLGCODE when that is the message being handled.
+    const bool current = t_current.message == WM_GETDLGCODE;
+    return static_cast<UINT>(DefWindowProc(WM_GETDLGCODE, current ? t_current.wParam : 0, current ? t_current.lParam : 0));
+}
+void CWnd::OnSysCommand(UINT id, LPARAM lParam) { DefWindowProc(WM_SYSCOMMAND, id, lParam); }
+void CWnd::OnContextMenu(CWnd* window, CPoint point) {
+    DefWindowProc(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(HandleOf(window)), PackPoint(point));
+}
+void CWnd::OnWindowPosChanging(WINDOWPOS* position) {
+    DefWindowProc(WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(position));
+}
+void CWnd::OnWindowPosChanged(WINDOWPOS* position) {
+    DefWindowProc(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(position));
+}
 
-HBRUSH CWnd::OnCtlColor(CDC*, CWnd* window, UINT) {
+HBRUSH CWnd::OnCtlColor(CDC* dc, CWnd* window, UINT ctlColor) {
+    const UINT message = WM_CTLCOLORMSGBOX + ctlColor;
+    const WPARAM wParam = reinterpret_cast<WPARAM>(dc ? dc->m_hDC : nullptr);
+    const LPARAM lParam = reinterpret_cast<LPARAM>(HandleOf(window));
     LRESULT brush = 0;
-    if (window && ReflectChildNotify(window->m_hWnd, t_current.message, t_current.wParam, t_current.lParam, &brush)) {
+    if (window && ReflectChildNotify(window->m_hWnd, message, wParam, lParam, &brush)) {
         return reinterpret_cast<HBRUSH>(brush);
     }
-    return reinterpret_cast<HBRUSH>(Default());
+    return reinterpret_cast<HBRUSH>(DefWindowProc(message, wParam, lParam));
 }
 
-void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT drawItem) {
+void CWnd::OnDrawItem(int id, LPDRAWITEMSTRUCT drawItem) {
     LRESULT ignored = 0;
-    if (drawItem->CtlType != ODT_MENU &&
-        ReflectChildNotify(drawItem->hwndItem, WM_DRAWITEM, t_current.wParam, t_current.lParam, &ignored)) {
+    const LPARAM lParam = reinterpret_cast<LPARAM>(drawItem);
+    if (drawItem->CtlType != ODT_MENU && ReflectChildNotify(drawItem->hwndItem, WM_DRAWITEM, id, lParam, &ignored)) {
         return;
     }
-    Default();
+    DefWindowProc(WM_DRAWITEM, id, lParam);
 }
 
-void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT measureItem) {
+void CWnd::OnMeasureItem(int id, LPMEASUREITEMSTRUCT measureItem) {
     LRESULT ignored = 0;
+    const LPARAM lParam = reinterpret_cast<LPARAM>(measureItem);
     // The item's control may not be bound yet (the first measure comes during its creation).
     if (measureItem->CtlType != ODT_MENU &&
-        ReflectChildNotify(::GetDlgItem(m_hWnd, static_cast<int>(measureItem->CtlID)), WM_MEASUREITEM,
-                           t_current.wParam, t_current.lParam, &ignored)) {
+        ReflectChildNotify(::GetDlgItem(m_hWnd, static_cast<int>(measureItem->CtlID)), WM_MEASUREITEM, id, lParam,
+                           &ignored)) {
         return;
     }
-    Default();
+    DefWindowProc(WM_MEASUREITEM, id, lParam);
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     LRESULT ignored = 0;
-    if (lParam && ReflectChildNotify(reinterpret_cast<HWND>(lParam), WM_COMMAND, wParam, lParam, &ignored)) {
-        return TRUE;
+    if (lParam) {
+        if (ReflectChildNotify(reinterpret_cast<HWND>(lParam), WM_COMMAND, wParam, lParam, &ignored)) return TRUE;
+        return OnCmdMsg(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
     }
-    return OnCmdMsg(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+    // A menu (code 0) or an accelerator (code 1): both are the plain command, code 0.
+    if (HIWORD(wParam) > 1) return FALSE;
+    return OnCmdMsg(LOWORD(wParam), 0);
 }
 
 BOOL CWnd::OnCmdMsg(UINT id, int code) {
@@ -457,7 +500,7 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return header && ReflectChildNotify(header->hwndFrom, WM_NOTIFY, wParam, lParam, result);
 }
 
-BOOL CWnd::OnHelpInfo(HELPINFO*) {
+BOOL CWnd::OnHelpInfo(HELPINFO* info) {
     // A help request of any top-level window becomes the main window's help command,
     // which the application answers for the active dialog.
     CWnd* main = AfxGetMainWnd();
@@ -465,7 +508,7 @@ BOOL CWnd::OnHelpInfo(HELPINFO*) {
         main->SendMessage(WM_COMMAND, ID_HELP);
         return TRUE;
     }
-    return static_cast<BOOL>(Default());
+    return static_cast<BOOL>(DefWindowProc(WM_HELP, 0, reinterpret_cast<LPARAM>(info)));
 }
 
 BOOL CWnd::ReflectChildNotify(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -474,10 +517,9 @@ BOOL CWnd::ReflectChildNotify(HWND child, UINT message, WPARAM wParam, LPARAM lP
     return control->OnChildNotify(message, wParam, lParam, result);
 }
 
-BOOL CWnd::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (IsCtlColorMessage(message)) {
-        HBRUSH brush = CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(t_current.wParam)),
-                                message - WM_CTLCOLORMSGBOX);
+        HBRUSH brush = CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), message - WM_CTLCOLORMSGBOX);
         if (!brush) return FALSE;
         *result = reinterpret_cast<LRESULT>(brush);
         return TRUE;

@@ -1,7 +1,8 @@
 // CWnd: a C++ object bound to a window handle. Messages reach WindowProc, which first
 // offers them to OnMessage (the one place a class maps its private WM_USER messages)
 // and then unpacks the standard ones into the typed virtual handlers below. A handler's
-// base version runs the window's default processing. Commands go to OnCmdMsg (switch on
+// base version runs the window's default processing of its own arguments, so a handler
+// may be called directly for another message than the one being handled. Commands go to OnCmdMsg (switch on
 // the id), owner-draw, colour and notification messages are reflected to the control's own
 // object first (DrawItem, MeasureItem, CtlColor, OnChildNotify). An exception that escapes
 // a handler stops at the window procedure (see CWinThread::ProcessWndProcException).
@@ -75,7 +76,7 @@ public:
     virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     virtual BOOL PreTranslateMessage(MSG* msg);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    // The default processing of the message being handled now.
+    // The default processing of the message being handled now (for OnMessage).
     LRESULT Default();
 
     // Plain wrappers.
@@ -213,8 +214,9 @@ public:
     virtual void OnDrawItem(int id, LPDRAWITEMSTRUCT drawItem);
     virtual void OnMeasureItem(int id, LPMEASUREITEMSTRUCT measureItem);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
-    // Commands by id and notification code; TRUE when handled. Unhandled commands of a
-    // top-level window go on to the application (ID_HELP).
+    // Commands by id and notification code; TRUE when handled. A command of a menu or an
+    // accelerator comes with code 0, as a button's click (BN_CLICKED) does. Unhandled
+    // commands of a top-level window go on to the application (ID_HELP).
     virtual BOOL OnCmdMsg(UINT id, int code);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual void OnCaptureChanged(CWnd* window);

@@ -56,6 +56,18 @@ TEST(AppLifecycle, DestroyingMainWindowEndsRun) {
     EXPECT_STREQ("-x", app.m_lpCmdLine);
 }
 
+TEST(AppLifecycle, RunWithoutMainWindowEnds) {
+    class WindowlessApp : public CWinApp {
+    public:
+        BOOL InitInstance() override { return TRUE; }
+        int ExitInstance() override {
+            CWinApp::ExitInstance();
+            return 4;
+        }
+    } app;
+    EXPECT_EQ(4, AfxWinMain(GetModuleHandleA(nullptr), const_cast<LPSTR>(""), SW_SHOW));
+}
+
 TEST(AppCommandLine, SplashFlagFollowsEmbeddingAndAutomation) {
     struct Case {
         const char* line;

@@ -51,11 +51,13 @@ TEST(DialogModal, ReturnsEndDialogResultAndDisablesOwnerMeanwhile) {
 TEST(DialogModal, OkAndCancelCommandsEndTheDialog) {
     struct Case {
         WORD command;
+        WORD code;  // 0 a menu or button, 1 an accelerator
         INT_PTR result;
     };
-    for (const Case& c : {Case{IDOK, IDOK}, Case{IDCANCEL, IDCANCEL}}) {
-        StepDialog dialog([&](StepDialog& self) { self.PostMessage(WM_COMMAND, MAKEWPARAM(c.command, BN_CLICKED)); });
-        EXPECT_EQ(c.result, dialog.DoModal()) << c.command;
+    for (const Case& c : {Case{IDOK, 0, IDOK}, Case{IDCANCEL, 0, IDCANCEL}, Case{IDOK, 1, IDOK},
+                          Case{IDCANCEL, 1, IDCANCEL}}) {
+        StepDialog dialog([&](StepDialog& self) { self.PostMessage(WM_COMMAND, MAKEWPARAM(c.command, c.code)); });
+        EXPECT_EQ(c.result, dialog.DoModal()) << c.command << " code " << c.code;
     }
 }
 
@@ -73,12 +75,15 @@ TEST(DialogModal, HelpCommandAsksForTheDialogTopic) {
         DWORD asked = 0;
         void WinHelp(DWORD data, UINT) override { asked = data; }
     } app;
-    StepDialog dialog([](StepDialog& self) {
-        self.SendMessage(WM_COMMAND, ID_HELP);
-        self.EndDialog(IDOK);
-    });
-    dialog.DoModal();
-    EXPECT_EQ(0x20000u + IDD_TEST_MODAL, app.asked);
+    for (const WORD code : {0, 1}) {  // a button or menu, and the F1 accelerator
+        app.asked = 0;
+        StepDialog dialog([&](StepDialog& self) {
+            self.SendMessage(WM_COMMAND, MAKEWPARAM(ID_HELP, code));
+            self.EndDialog(IDOK);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(0x20000u + IDD_TEST_MODAL, app.asked) << code;
+    }
 }
 
 class CreateCounting : public CDialog {

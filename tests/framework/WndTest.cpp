@@ -144,6 +144,29 @@ TEST_F(ParentWithButton, OwnerDrawAndColourAreReflectedToTheControl) {
     EXPECT_EQ(reinterpret_cast<LRESULT>(static_cast<HBRUSH>(button.brush)), brush);
 }
 
+TEST_F(ParentWithButton, ColourCalledDirectlyReflectsItsOwnArguments) {
+    CClientDC dc(&button);
+    // Outside any WM_CTLCOLOR message: the arguments alone say what to reflect.
+    EXPECT_EQ(static_cast<HBRUSH>(button.brush), parent.OnCtlColor(&dc, &button, CTLCOLOR_BTN));
+}
+
+// Turns every key into the character 'k', as an editor forwarding a key to a handler does.
+class ForwardingEdit : public CEdit {
+public:
+    void OnKeyDown(UINT, UINT repeat, UINT flags) override { OnChar('k', repeat, flags); }
+};
+
+TEST(WndDispatch, BaseHandlerCalledForAnotherMessageRunsItsOwnDefault) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+    ForwardingEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 150, 20), &parent, 3));
+    edit.SendMessage(WM_KEYDOWN, 'A', 1);  // inside WM_KEYDOWN, the character's default runs
+    EXPECT_STREQ("k", edit.GetWindowText());
+    edit.OnChar('z', 1, 0);  // and outside any message
+    EXPECT_STREQ("kz", edit.GetWindowText());
+}
+
 class PreSubclassedButton : public CButton {
 public:
     HWND seenInPreSubclass = nullptr;
@@ -365,6 +388,27 @@ TEST(Controls, ComboTextsToolsAndMenuItems) {
     EXPECT_TRUE(tips.AddTool(&combo, "whole control"));
     CRect area(0, 0, 20, 20);
     EXPECT_TRUE(tips.AddTool(&parent, "area", &area, 3));
+    EXPECT_EQ(2, tips.GetToolCount());
+
+    // A rectangle of a child, with id 0, is the child's own tool.
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "child", WS_VISIBLE, CRect(50, 50, 150, 150), &parent, 11));
+    CRect corner(0, 0, 20, 20);
+    EXPECT_TRUE(tips.AddTool(&child, "corner", &corner, 0));
+    char tipText[32] = {};
+    TOOLINFOA info = {};
+    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    info.lpszText = tipText;
+    ASSERT_TRUE(tips.SendMessage(TTM_ENUMTOOLSA, 2, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(child.m_hWnd, info.hwnd);
+    EXPECT_EQ(0u, info.uId);
+    EXPECT_EQ(corner, CRect(info.rect));
+    EXPECT_FALSE(info.uFlags & TTF_IDISHWND);
+    tips.UpdateTipText("renamed", &child);
+    info.lpszText = tipText;
+    tips.SendMessage(TTM_GETTEXTA, sizeof(tipText), reinterpret_cast<LPARAM>(&info));
+    EXPECT_STREQ("renamed", tipText);
+    tips.DelTool(&child);
     EXPECT_EQ(2, tips.GetToolCount());
 
     CMenu menu;
