@@ -2,6 +2,7 @@
 
 #include "MessageBox.h"
 #include "Module.h"
+#include "ThreadState.h"
 #include "WinThread.h"
 #include "WndInternal.h"
 
@@ -165,59 +166,67 @@ BOOL CDialog::CreateFromTemplate(HWND owner) {
 }
 
 INT_PTR CDialog::DoModal() {
-    // The owner is the top-level window above the parent (or the main window); it stays
-    // disabled while the dialog runs.
-    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    HWND owner = parent && parent != this ? parent->m_hWnd : nullptr;
+    // The owner is the top-level window above the parent; without a parent, the window a
+    // message box would belong to now (the innermost modal dialog, or the main window's last
+    // active pop-up, such as a list window the user is working in). It stays disabled while
+    // the dialog runs.
+    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : AfxGetMessageBoxOwner();
     while (owner && (::GetWindowLongA(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
     const bool disableOwner = owner && ::IsWindowEnabled(owner);
     if (disableOwner) ::EnableWindow(owner, FALSE);
 
-    m_nModalResult = -1;
-    m_modalRunning = true;
-    if (!CreateFromTemplate(owner)) {
-        m_modalRunning = false;
-        if (disableOwner) ::EnableWindow(owner, TRUE);
-        return -1;
+    // The loop's state lives here, not in the object: a dialog may delete itself when its
+    // window goes (PostNcDestroy), during the loop or at its end.
+    ModalState state;
+    m_modal = &state;
+    const bool created = CreateFromTemplate(owner);
+    HWND dialog = created ? m_hWnd : nullptr;
+    if (dialog) {
+        HWND outerModal = t_innermostModal;
+        t_innermostModal = dialog;
+        if (state.running && !(GetStyle() & WS_VISIBLE)) ShowWindow(SW_SHOWNORMAL);
+        RunModalLoop(dialog, state);
+        t_innermostModal = outerModal;
     }
-    HWND dialog = m_hWnd;
-    HWND outerModal = t_innermostModal;
-    t_innermostModal = dialog;
-    if (m_modalRunning && !(GetStyle() & WS_VISIBLE)) ShowWindow(SW_SHOWNORMAL);
-    RunModalLoop();
-    t_innermostModal = outerModal;
-
-    if (m_hWnd) HideWithoutActivating();
+    const bool alive = dialog && ::IsWindow(dialog);
+    if (alive) {
+        m_modal = nullptr;
+        HideWithoutActivating();
+    }
     if (disableOwner) ::EnableWindow(owner, TRUE);
-    if (owner && ::GetActiveWindow() == dialog) ::SetActiveWindow(owner);
-    DestroyWindow();
-    return m_nModalResult;
+    if (owner && dialog && ::GetActiveWindow() == dialog) ::SetActiveWindow(owner);
+    if (alive) DestroyWindow();  // may delete this
+    return created ? state.result : -1;
 }
 
-void CDialog::RunModalLoop() {
+void CDialog::RunModalLoop(HWND dialog, ModalState& state) {
     CWinThread* thread = AfxGetThread();
+    // Temporaries made while the dialog runs go at its idle moments; older ones may still be
+    // held by the handler that opened it.
+    const unsigned mark = AfxMarkTempObjects();
     MSG msg;
-    while (m_modalRunning && m_hWnd) {
+    while (state.running && ::IsWindow(dialog)) {
+        if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) AfxDeleteTempObjectsSince(mark);
         const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
         if (got == 0) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));  // the loop outside must end too
-            m_modalRunning = false;
-            m_nModalResult = -1;
-            return;
+            state.result = -1;
+            break;
         }
-        if (got == -1) return;
+        if (got == -1) break;
         const BOOL consumed = thread ? thread->PreTranslateMessage(&msg) : AfxPreTranslateMessage(&msg);
         if (!consumed) {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }
     }
+    AfxDeleteTempObjectsSince(mark);
 }
 
 void CDialog::EndDialog(int result) {
-    m_nModalResult = result;
-    if (m_modalRunning) {
-        m_modalRunning = false;
+    if (m_modal) {
+        m_modal->result = result;
+        m_modal->running = false;
         PostMessage(WM_NULL);  // wakes the modal loop should it be waiting
     } else if (m_hWnd) {
         // A modeless dialog: the system's EndDialog would enable its owner, which a modal
@@ -238,6 +247,7 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (lParam == reinterpret_cast<LPARAM>(this)) DestroyWindow();
         return 0;
     }
+    if (message == WM_NCDESTROY) m_modal = nullptr;  // a loop still running sees the window gone
     if (message == WM_INITDIALOG) {
         LRESULT result = 0;
         if (OnMessage(message, wParam, lParam, result)) return result;

@@ -72,12 +72,16 @@ public:
     CWnd* m_pParentWnd = nullptr;
 
 private:
+    struct ModalState {
+        bool running = true;
+        int result = -1;
+    };
+
     BOOL CreateFromTemplate(HWND owner);
     // Hiding an active window would activate another one, taking the focus from where the
     // user is typing.
     void HideWithoutActivating();
-    void RunModalLoop();
+    static void RunModalLoop(HWND dialog, ModalState& state);
 
-    int m_nModalResult = -1;
-    bool m_modalRunning = false;
+    ModalState* m_modal = nullptr;  // while DoModal runs
 };

@@ -1,5 +1,7 @@
 // Non-owning wrapper objects made on demand for handles that have no object of their own
-// (FromHandle). They live until the thread's next idle moment, as MFC's temporaries do.
+// (FromHandle). They live until the thread's next idle moment, as MFC's temporaries do; a
+// modal loop's idle moments free only the temporaries made while it ran, as the handlers
+// that started it may still hold older ones.
 #pragma once
 
 #include <memory>
@@ -8,25 +10,41 @@
 template <class Object, class Handle>
 class CTempMap {
 public:
-    CTempMap() = default;
+    // age: the thread's current age of temporaries, which new wrappers take.
+    explicit CTempMap(const unsigned* age) : m_age(age) {}
     CTempMap(const CTempMap&) = delete;
     CTempMap& operator=(const CTempMap&) = delete;
     ~CTempMap() { Clear(); }
 
     Object* Get(Handle handle) {
-        std::unique_ptr<Object>& slot = m_objects[handle];
-        if (!slot) {
-            slot.reset(new Object);
-            slot->AttachTemporary(handle);
+        Slot& slot = m_objects[handle];
+        if (!slot.object) {
+            slot.object.reset(new Object);
+            slot.object->AttachTemporary(handle);
+            slot.age = *m_age;
         }
-        return slot.get();
+        return slot.object.get();
     }
+    bool Holds(Handle handle) const { return m_objects.count(handle) != 0; }
     // The wrappers give their handles back before they go, so nothing is destroyed.
-    void Clear() {
-        for (auto& entry : m_objects) entry.second->DetachTemporary();
-        m_objects.clear();
+    void Clear() { ClearFrom(0); }
+    // Only the wrappers made at the given age or later.
+    void ClearFrom(unsigned age) {
+        for (auto entry = m_objects.begin(); entry != m_objects.end();) {
+            if (entry->second.age < age) {
+                ++entry;
+                continue;
+            }
+            entry->second.object->DetachTemporary();
+            entry = m_objects.erase(entry);
+        }
     }
 
 private:
-    std::unordered_map<Handle, std::unique_ptr<Object>> m_objects;
+    struct Slot {
+        std::unique_ptr<Object> object;
+        unsigned age = 0;
+    };
+    const unsigned* m_age;
+    std::unordered_map<Handle, Slot> m_objects;
 };

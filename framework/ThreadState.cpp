@@ -1,23 +1,59 @@
 #include "ThreadState.h"
 
+#include <atomic>
+
 namespace {
-thread_local CThreadTempMaps* t_maps = nullptr;
+
+std::atomic<long> g_mapsInUse{0};
+
+DWORD Slot() {
+    static const DWORD slot = ::TlsAlloc();
+    return slot;
+}
+
+CThreadTempMaps* Current() { return static_cast<CThreadTempMaps*>(::TlsGetValue(Slot())); }
+
+// Every thread's end, started by the framework or not, frees its temporaries.
+void NTAPI OnThreadEvent(PVOID, DWORD reason, PVOID) {
+    if (reason == DLL_THREAD_DETACH) AfxTermThreadTempMaps();
+}
+
 }  // namespace
 
+// The runtime calls the callbacks of this section at each thread's start and end.
+extern "C" {
+__attribute__((section(".CRT$XLT"), used)) PIMAGE_TLS_CALLBACK afxThreadStateCallback = OnThreadEvent;
+}
+
 CThreadTempMaps& AfxThreadTempMaps() {
-    if (!t_maps) t_maps = new CThreadTempMaps;
-    return *t_maps;
+    CThreadTempMaps* maps = Current();
+    if (!maps) {
+        maps = new CThreadTempMaps;
+        ::TlsSetValue(Slot(), maps);
+        ++g_mapsInUse;
+    }
+    return *maps;
 }
 
 void AfxTermThreadTempMaps() {
-    delete t_maps;
-    t_maps = nullptr;
+    CThreadTempMaps* maps = Current();
+    if (!maps) return;
+    ::TlsSetValue(Slot(), nullptr);
+    delete maps;
+    --g_mapsInUse;
 }
 
-void AfxDeleteTempObjects() {
-    if (!t_maps) return;
-    t_maps->windows.Clear();
-    t_maps->dcs.Clear();
-    t_maps->objects.Clear();
-    t_maps->menus.Clear();
+unsigned AfxMarkTempObjects() { return ++AfxThreadTempMaps().age; }
+
+void AfxDeleteTempObjectsSince(unsigned mark) {
+    CThreadTempMaps* maps = Current();
+    if (!maps) return;
+    maps->windows.ClearFrom(mark);
+    maps->dcs.ClearFrom(mark);
+    maps->objects.ClearFrom(mark);
+    maps->menus.ClearFrom(mark);
 }
+
+void AfxDeleteTempObjects() { AfxDeleteTempObjectsSince(0); }
+
+long AfxThreadTempMapsInUse() { return g_mapsInUse.load(); }

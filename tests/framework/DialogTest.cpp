@@ -2,10 +2,12 @@
 
 #include "TestDialogs.h"
 #include "TestPump.h"
+#include "framework/ThreadState.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -46,6 +48,97 @@ TEST(DialogModal, ReturnsEndDialogResultAndDisablesOwnerMeanwhile) {
     EXPECT_FALSE(ownerEnabledInside);
     EXPECT_TRUE(owner.IsWindowEnabled());
     EXPECT_EQ(nullptr, dialog.m_hWnd);
+}
+
+// A modal dialog on the heap that deletes itself when its window goes; its memory is
+// scribbled over when freed, so a read after the deletion shows.
+class SelfDeletingModal : public StepDialog {
+public:
+    SelfDeletingModal(std::function<void(StepDialog&)> step, bool* deleted)
+        : StepDialog(std::move(step)), m_deleted(deleted) {}
+    ~SelfDeletingModal() override { *m_deleted = true; }
+    static void operator delete(void* memory, size_t size) {
+        memset(memory, 0xDD, size);
+        ::operator delete(memory);
+    }
+
+protected:
+    void PostNcDestroy() override { delete this; }
+
+private:
+    bool* m_deleted;
+};
+
+TEST(DialogModal, DialogDeletingItselfIsNeverReadAfterwards) {
+    struct Case {
+        const char* name;
+        std::function<void(StepDialog&)> step;
+        INT_PTR result;
+    } cases[] = {
+        {"ended", [](StepDialog& self) { self.EndDialog(5); }, 5},
+        {"destroyed inside the loop", [](StepDialog& self) { self.DestroyWindow(); }, -1},
+    };
+    for (const Case& c : cases) {
+        bool deleted = false;
+        auto* dialog = new SelfDeletingModal(c.step, &deleted);
+        EXPECT_EQ(c.result, dialog->DoModal()) << c.name;
+        EXPECT_TRUE(deleted) << c.name;
+    }
+}
+
+TEST(DialogModal, WithoutParentTheMainWindowsActivePopupIsTheOwner) {
+    CWinApp app;
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    CDialog list;  // a modeless list window the user works in
+    ASSERT_TRUE(list.Create(IDD_TEST_MODELESS, &main));
+    list.ShowWindow(SW_SHOW);
+    ::SetActiveWindow(list.m_hWnd);
+    ASSERT_EQ(list.m_hWnd, GetLastActivePopup(main.m_hWnd));
+    bool listEnabledInside = true;
+    StepDialog editor([&](StepDialog& self) {
+        listEnabledInside = list.IsWindowEnabled() != FALSE;
+        self.EndDialog(IDOK);
+    });
+    EXPECT_EQ(IDOK, editor.DoModal());
+    EXPECT_FALSE(listEnabledInside);  // it cannot be entered again while the editor runs
+    EXPECT_TRUE(list.IsWindowEnabled());
+    app.m_pMainWnd = nullptr;
+}
+
+TEST(DialogModal, IdleMomentsFreeTheTemporariesMadeWhileItRuns) {
+    HWND outer = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    HWND inner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    CWnd* outerTemporary = CWnd::FromHandle(outer);  // held by whoever opens the dialog
+    const CTempMap<CWnd, HWND>& temporaries = AfxThreadTempMaps().windows;
+    bool innerMade = false, innerFreed = false, outerKept = false;
+    const DWORD start = GetTickCount();
+    // The timer checks on each tick whether an idle moment has freed the inner temporary.
+    class CheckingDialog : public StepDialog {
+    public:
+        using StepDialog::StepDialog;
+        std::function<bool()> done;
+        void OnTimer(UINT_PTR) override {
+            if (done()) EndDialog(IDOK);
+        }
+    } checking([&](StepDialog& self) {
+        CWnd::FromHandle(inner);
+        innerMade = temporaries.Holds(inner);
+        self.SetTimer(1, 10);
+    });
+    checking.done = [&] {
+        innerFreed = !temporaries.Holds(inner);
+        outerKept = temporaries.Holds(outer);
+        return innerFreed || GetTickCount() - start > 5000;
+    };
+    EXPECT_EQ(IDOK, checking.DoModal());
+    EXPECT_TRUE(innerMade);
+    EXPECT_TRUE(innerFreed);
+    EXPECT_TRUE(outerKept);
+    EXPECT_EQ(outerTemporary, CWnd::FromHandle(outer));
+    DestroyWindow(outer);
+    DestroyWindow(inner);
 }
 
 TEST(DialogModal, OkAndCancelCommandsEndTheDialog) {

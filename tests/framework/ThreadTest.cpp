@@ -1,4 +1,5 @@
 #include "framework/Framework.h"
+#include "framework/ThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,25 @@ TEST(Threads, CreatorsHandleOutlivesTheSelfDeletingObject) {
     DWORD code = 0;
     ASSERT_TRUE(GetExitCodeThread(handle, &code));
     EXPECT_EQ(23u, code);
+}
+
+DWORD WINAPI ForeignThread(LPVOID window) {
+    // A thread of its own making (a monitor, a library's callback) that wraps a handle.
+    return CWnd::FromHandle(static_cast<HWND>(window)) ? 0 : 1;
+}
+
+TEST(Threads, ThreadsTheFrameworkDidNotStartFreeTheirTemporaries) {
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    const long before = AfxThreadTempMapsInUse();
+    HANDLE thread = CreateThread(nullptr, 0, ForeignThread, window, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
+    DWORD code = 1;
+    GetExitCodeThread(thread, &code);
+    CloseHandle(thread);
+    EXPECT_EQ(0u, code);
+    EXPECT_EQ(before, AfxThreadTempMapsInUse());
+    DestroyWindow(window);
 }
 
 TEST(Sync, EventResetModes) {
