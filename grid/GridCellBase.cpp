@@ -162,11 +162,9 @@ CSize CGridCellBase::GetTextExtent(LPCSTR text, CDC* dc) {
     const CSize defaultSize = defaults ? CSize(defaults->GetWidth(), defaults->GetHeight()) : CSize();
     const bool hasText = text && *text;
 
-    std::unique_ptr<CClientDC> windowDc;
-    if (!dc && hasText && grid && grid->GetSafeHwnd()) {
-        windowDc.reset(new CClientDC(grid));
-        if (windowDc->m_hDC) dc = windowDc.get();
-    }
+    // Texts measure alike in every screen DC: the grid keeps one for measuring rather than
+    // taking one of its window for each text.
+    if (!dc && hasText && grid && grid->GetSafeHwnd()) dc = grid->GetMeasureDC();
     if (!dc || !hasText) return defaultSize;
 
     CFont* font = GetFontObject();

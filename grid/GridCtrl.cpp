@@ -535,6 +535,16 @@ void CGridCtrl::EndEditing() {
     if (CGridCellBase* cell = GetCell(m_idCurrentCell.row, m_idCurrentCell.col)) cell->EndEdit();
 }
 
+bool CGridCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == WM_NCPAINT) m_bFramePending = false;
+    return CWnd::OnMessage(message, wParam, lParam, result);
+}
+
+CDC* CGridCtrl::GetMeasureDC() {
+    if (!m_measureDc.m_hDC) m_measureDc.CreateCompatibleDC(nullptr);
+    return m_measureDc.m_hDC ? &m_measureDc : nullptr;
+}
+
 void CGridCtrl::OnSetFont(HFONT font, BOOL redraw) {
     CWnd::OnSetFont(font, redraw);
     LOGFONTA logFont = {};

@@ -290,6 +290,8 @@ public:
 
     // Ends any in-place editing.
     virtual void EndEditing();
+    // Where cells measure texts when no DC is given: a screen DC of the grid's own.
+    CDC* GetMeasureDC();
 
     // Grid overrides of the window.
     void OnPaint() override;
@@ -303,6 +305,7 @@ public:
     HFONT OnGetFont() override;
     // Default colours that follow the system's keep following it; the owner's stay.
     void OnSysColorChange() override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
     // The registry value "WheelScrollLines" as the number it spells; size is the number
     // of bytes read, and nothing past it is looked at. defaultLines when it spells none.
@@ -432,6 +435,8 @@ protected:
     // One step of the horizontal or vertical bar by a scroll code; the codes of both bars
     // share their values (SB_LINELEFT is SB_LINEUP...).
     void Scroll(int bar, UINT code);
+    // The bars and borders are drawn again with the next paint.
+    void InvalidateFrame();
     // The client area right of the fixed columns or below the fixed rows.
     void InvalidateScrolledArea(int bar);
     int ReadMouseScrollLines() const;
@@ -516,6 +521,10 @@ protected:
 
     // Mouse.
     int m_nRowsPerWheelNotch;
+
+    // Drawing.
+    bool m_bFramePending = false;  // the frame is invalid and will be painted
+    CDC m_measureDc;
 
     // Focus, selection and the cached top-left cell. Selection keys hold the whole row
     // and column, so no two cells of a grid share one.

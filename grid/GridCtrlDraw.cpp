@@ -420,16 +420,32 @@ void CGridCtrl::ResetScrollBars() {
     ShowScrollBars(SB_HORZ, horizontal);
     m_nHScrollMax = horizontal ? static_cast<int>(contentWidth - 1) : 0;
 
+    // A bar drawn at once costs milliseconds, and a list being filled resets its bars at
+    // every row: the new ranges are drawn with the frame's next paint, asked for once.
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
     info.fMask = SIF_PAGE | SIF_RANGE;
     info.nPage = m_nHScrollMax > 0 ? static_cast<UINT>(visibleWidth) : 0;
     info.nMax = m_nHScrollMax;
-    SetScrollInfo(SB_HORZ, &info, TRUE);
+    SetScrollInfo(SB_HORZ, &info, FALSE);
     info.fMask |= SIF_DISABLENOSCROLL;
     info.nPage = m_nVScrollMax > 0 ? static_cast<UINT>(visibleHeight) : 0;
     info.nMax = m_nVScrollMax;
-    SetScrollInfo(SB_VERT, &info, TRUE);
+    SetScrollInfo(SB_VERT, &info, FALSE);
+    InvalidateFrame();
+}
+
+void CGridCtrl::InvalidateFrame() {
+    if (m_bFramePending) return;
+    m_bFramePending = true;
+    CRect window, client;
+    GetWindowRect(&window);
+    ScreenToClient(&window);
+    GetClientRect(&client);
+    CRgn frame, inside;
+    if (!frame.CreateRectRgnIndirect(&window) || !inside.CreateRectRgnIndirect(&client)) return;
+    frame.CombineRgn(&frame, &inside, RGN_DIFF);
+    ::RedrawWindow(m_hWnd, nullptr, frame, RDW_FRAME | RDW_INVALIDATE);
 }
 
 void CGridCtrl::ShowScrollBars(UINT bar, BOOL show) {

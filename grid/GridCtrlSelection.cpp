@@ -22,6 +22,7 @@ CGridCellRange CGridCtrl::GetSelectedRange() const {
 }
 
 void CGridCtrl::ResetSelectedRange() {
+    if (m_SelectedCellMap.empty()) return;
     std::vector<CGridCellId> selected;
     selected.reserve(m_SelectedCellMap.size());
     for (const auto& entry : m_SelectedCellMap) selected.push_back(entry.second);
