@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds everything and runs every benchmark program (build/bin/*_bench.exe) in one Wine
+# session on a virtual display. Each program prints one line per measure: name, figure,
+# the reference measured in the same run, the ratio and the goal. Not part of CI.
+#   scripts/bench.sh [benchmark name...]     e.g. scripts/bench.sh grid_bench
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build"
+
+"$top/scripts/build.sh" "$build" >/dev/null
+
+# The wineserver and the programs share one CPU: a round trip between CPUs costs more
+# than the work measured. Everything started from here on inherits the pinning.
+cpu=${BENCH_CPU:-$(( $(nproc) - 1 ))}
+taskset -cp "$cpu" $$ >/dev/null
+
+export TESSARINE_VIRTUAL_DISPLAY=1
+. "$top/scripts/wine-session.sh"
+wine_session_start "$build"
+trap wine_session_stop EXIT
+
+if [ "$#" -gt 0 ]; then
+    programs=()
+    for name in "$@"; do programs+=("$build/bin/${name%.exe}.exe"); done
+else
+    programs=("$build"/bin/*_bench.exe)
+fi
+status=0
+for program in "${programs[@]}"; do
+    [ -f "$program" ] || { echo "no benchmark $program" >&2; status=1; continue; }
+    echo "== $(basename "$program" .exe)"
+    wine "$program" </dev/null 2>/dev/null || status=1
+done
+exit "$status"
