@@ -8,6 +8,9 @@
 #include "ProgramIcon.h"
 #include "SlotHold.h"
 #include "../engine/PacketMonitor.h"
+#include "../grid/GridCheckCell.h"
+#include "../grid/GridRadioCell.h"
+#include "../grid/GridStatueCell.h"
 #include "../engine/WindowMessages.h"
 #include "../resources/TessarineRes.h"
 #include "../skin/SkinData.h"
@@ -125,6 +128,11 @@ void CAclAppSub::AddRuleRow(const AppRuleRecord& rule) {
 void CAclAppSub::SetRowCells(int row, const AppRuleRecord& rule, const CString& name) {
     m_grid.SetItemData(row, ColActive, 0);
     m_grid.SetItemData(row, ColPassLock, rule.passLock);
+    // A row whose cells cannot all take their types keeps what it has so far.
+    if (!m_grid.SetCellType(row, ColActive, RUNTIME_CLASS(CGridStatueCell)) ||
+        !m_grid.SetCellType(row, ColAccess, RUNTIME_CLASS(CGridRadioCell)) ||
+        !m_grid.SetCellType(row, ColPassLock, RUNTIME_CLASS(CGridCheckCell)))
+        return;
     AddState(row, ColActive, GVIS_READONLY);
     m_grid.SetItemData(row, ColApplication, static_cast<LPARAM>(rule.number));
     m_grid.GetCell(row, ColApplication)->SetImage(row - 1);
@@ -219,10 +227,28 @@ HWND CAclAppSub::InfoWindow() const {
     return m_info && ::IsWindow(m_info) ? m_info : nullptr;
 }
 
+BOOL CAclAppSub::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* notify = reinterpret_cast<const GridCellNotify*>(lParam);
+    if (wParam != IDC_GRID || !notify || notify->hdr.idFrom != IDC_GRID)
+        return CSkinDialog::OnNotify(wParam, lParam, result);
+    switch (notify->hdr.code) {
+    case NM_CLICK: OnGridClick(notify->iRow, notify->iColumn); break;
+    case NM_DBLCLK: OnGridDblClick(notify->iRow, notify->iColumn); break;
+    case NM_RCLICK: OnGridRClick(notify->iRow, notify->iColumn); break;
+    default: return CSkinDialog::OnNotify(wParam, lParam, result);
+    }
+    if (result) *result = 0;
+    return TRUE;
+}
+
+void CAclAppSub::ClearSelection() {
+    m_grid.SelectRange(-1, -1, -1, -1, FALSE, TRUE);
+}
+
 void CAclAppSub::OnGridClick(int row, int col) {
     CloseInfoPopup();
     if (row < 1) {
-        m_grid.ClearSelection();
+        ClearSelection();
         return;
     }
     AppRuleRecord* rule = FindRule(row);
@@ -250,9 +276,10 @@ void CAclAppSub::OnGridDblClick(int row, int col) {
 void CAclAppSub::OnGridRClick(int row, int) {
     CloseInfoPopup();
     if (row < 1) {
-        m_grid.ClearSelection();
+        ClearSelection();
         return;
     }
+    m_grid.SelectRange(row, 0, row, m_grid.GetColumnCount() - 1, FALSE, TRUE);
     const AppRuleRecord* rule = FindRule(row);
     if (!rule) return;
     if (CAppInfoDlg* info = CAppInfoDlg::OpenForRule(this, *rule)) m_info = info->m_hWnd;

@@ -51,6 +51,8 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // The grid's click notifications.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnPaint() override;
     void OnDestroy() override;
     // The view is a page of the main window: no dragging, and Enter and Esc end nothing.
@@ -67,6 +69,7 @@ private:
     void SetRowCells(int row, const AppRuleRecord& rule, const CString& name);
     AppRuleRecord* FindRule(int row) const;
     void AddState(int row, int col, UINT bits);
+    void ClearSelection();
 
     CAclFile* m_rules;
     CSiteRuleList* m_sites = nullptr;

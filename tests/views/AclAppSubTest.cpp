@@ -4,6 +4,9 @@
 #include "views/AclAppSub.h"
 
 #include "QueryTestSupport.h"
+#include "grid/GridCheckCell.h"
+#include "grid/GridRadioCell.h"
+#include "grid/GridStatueCell.h"
 #include "views/AppInfoDlg.h"
 #include "views/ListHelpers.h"
 #include "views/LogRecord.h"
@@ -101,6 +104,9 @@ TEST_F(AclAppSubTest, TheRowsFollowTheRuleBase) {
         EXPECT_EQ(Data(row, CAclAppSub::ColAccess), e.access);
         EXPECT_EQ(Data(row, CAclAppSub::ColPassLock), e.passLock);
         for (int col = 0; col < 4; ++col) EXPECT_TRUE(Grid().GetItemState(row, col) & GVIS_READONLY) << col;
+        EXPECT_TRUE(Grid().GetCell(row, CAclAppSub::ColActive)->IsKindOf(RUNTIME_CLASS(CGridStatueCell)));
+        EXPECT_TRUE(Grid().GetCell(row, CAclAppSub::ColAccess)->IsKindOf(RUNTIME_CLASS(CGridRadioCell)));
+        EXPECT_TRUE(Grid().GetCell(row, CAclAppSub::ColPassLock)->IsKindOf(RUNTIME_CLASS(CGridCheckCell)));
         EXPECT_EQ((Grid().GetItemState(row, CAclAppSub::ColPassLock) & CAclAppSub::PassLockDisabled) != 0,
                   e.passLockDisabled);
     }
@@ -264,6 +270,37 @@ TEST_F(AclAppSubTest, ARightClickOpensTheInformationWindowWhoseDeleteRemovesTheR
     EXPECT_EQ(rules.FindRecord(2, ACL_LIST_APP), nullptr);
     EXPECT_EQ(view.InfoWindow(), nullptr);
     SetCursorPos(1279, 0);
+}
+
+// Clicks through the grid itself: its cells react first, then the grid tells the view.
+TEST_F(AclAppSubTest, ClicksOnTheGridReachTheRuleBase) {
+    AddRule(kMail, ACCESS_PASS, PASSLOCK_BLOCK);
+    AddRule(ThisProgram(), ACCESS_BLOCK, PASSLOCK_BLOCK);
+    CAclAppSub& view = OpenView(false);
+    view.ShowWindow(SW_SHOW);
+    auto pressAt = [&](int row, int col, UINT down, UINT up) {
+        CRect cell;
+        ASSERT_TRUE(Grid().GetCellRect(row, col, &cell));
+        const LPARAM point = MAKELPARAM(cell.left + 8, cell.top + 8);
+        Grid().SendMessage(down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, point);
+        Grid().SendMessage(up, 0, point);
+        PumpPending();
+    };
+    auto passLockOf = [&](DWORD number) {
+        return reinterpret_cast<const AppRuleRecord*>(rules.FindRecord(number, ACL_LIST_APP))->passLock;
+    };
+    pressAt(1, CAclAppSub::ColPassLock, WM_LBUTTONDOWN, WM_LBUTTONUP);
+    EXPECT_EQ(passLockOf(1), PASSLOCK_PASS) << "the check of a passed program";
+    pressAt(2, CAclAppSub::ColPassLock, WM_LBUTTONDOWN, WM_LBUTTONUP);
+    EXPECT_EQ(passLockOf(2), PASSLOCK_BLOCK) << "the check of a blocked program is disabled";
+
+    pressAt(2, CAclAppSub::ColApplication, WM_RBUTTONDOWN, WM_RBUTTONUP);
+    ASSERT_NE(view.InfoWindow(), nullptr);
+    EXPECT_EQ(Text(view.InfoWindow(), IDC_INFO_ACCESS), "Block");
+    EXPECT_TRUE(Grid().IsCellSelected(2, 0) && Grid().IsCellSelected(2, 3)) << "the whole row";
+    HWND info = view.InfoWindow();
+    pressAt(1, CAclAppSub::ColApplication, WM_LBUTTONDOWN, WM_LBUTTONUP);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(info); }, kWindowDeadlineMs)) << "a click closes it";
 }
 
 TEST_F(AclAppSubTest, ADoubleClickOnTheCornerRestoresTheColumnWidths) {
