@@ -5,9 +5,15 @@
 namespace {
 
 std::atomic<long> g_mapsInUse{0};
+// Set before any static constructor runs, so a thread ending early never reads a wrong slot.
+std::atomic<DWORD> g_slot{TLS_OUT_OF_INDEXES};
 
 DWORD Slot() {
-    static const DWORD slot = ::TlsAlloc();
+    DWORD slot = g_slot.load();
+    if (slot != TLS_OUT_OF_INDEXES) return slot;
+    const DWORD fresh = ::TlsAlloc();
+    if (g_slot.compare_exchange_strong(slot, fresh)) return fresh;
+    ::TlsFree(fresh);  // another thread was first
     return slot;
 }
 
@@ -15,7 +21,7 @@ CThreadTempMaps* Current() { return static_cast<CThreadTempMaps*>(::TlsGetValue(
 
 // Every thread's end, started by the framework or not, frees its temporaries.
 void NTAPI OnThreadEvent(PVOID, DWORD reason, PVOID) {
-    if (reason == DLL_THREAD_DETACH) AfxTermThreadTempMaps();
+    if (reason == DLL_THREAD_DETACH && g_slot.load() != TLS_OUT_OF_INDEXES) AfxTermThreadTempMaps();
 }
 
 }  // namespace
