@@ -109,3 +109,17 @@ CString TrafficText(const LogRecord& record) {
     text.Format("%u/%u", record.bytesSent, record.bytesReceived);
     return text;
 }
+
+LogRowTexts MakeLogRowTexts(const LogRecord& record, const CString& displayName) {
+    LogRowTexts row;
+    row.texts[LOG_REMOTE] = RemoteEndText(record.siteName, record.remoteAddress, record.remotePort);
+    row.texts[LOG_PROGRAM] = ProgramEndText(displayName, record.localPort);
+    row.texts[LOG_TIME] = LocalTimeText(record.endTime);
+    row.texts[LOG_ACTION] = ResultText(record.result);
+    row.texts[LOG_STATUS] = DirectionText(record.direction);
+    row.texts[LOG_TRAFFIC] = TrafficText(record);
+    row.texts[LOG_PROTOCOL] = ProtocolText(record.protocol);
+    row.actionColoured = row.texts[LOG_ACTION] == "Block" || row.texts[LOG_ACTION] == "Ask";
+    row.actionColour = row.texts[LOG_ACTION] == "Block" ? RGB(255, 0, 0) : RGB(0, 0, 255);
+    return row;
+}

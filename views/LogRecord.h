@@ -72,6 +72,16 @@ int32_t CurrentLogTime();
 // fields whatever the file held.
 LogRecord ReadLogRecord(const void* bytes);
 
+// The seven texts of a log view row, and the colour of its action text when it has one
+// of its own ("Block" red, "Ask" blue).
+enum LogColumn { LOG_REMOTE, LOG_PROGRAM, LOG_TIME, LOG_ACTION, LOG_STATUS, LOG_TRAFFIC, LOG_PROTOCOL, LOG_COLUMNS };
+struct LogRowTexts {
+    CString texts[LOG_COLUMNS];
+    bool actionColoured;
+    COLORREF actionColour;
+};
+LogRowTexts MakeLogRowTexts(const LogRecord& record, const CString& displayName);
+
 // Texts of a record as the views show them.
 CString RemoteEndText(const char* siteName, DWORD remoteAddress, WORD remotePort);  // "site : port"
 CString ProgramEndText(const CString& displayName, WORD localPort);                // "name : port"

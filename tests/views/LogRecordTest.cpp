@@ -148,3 +148,43 @@ TEST(ProgramInfoCache, StartsAgainRatherThanHoldAnIconPerProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogRowTexts, SevenColumnsAndTheActionColour) {
+    LogRecord record{};
+    record.direction = DIRECTION_LISTEN;
+    record.protocol = PROTOCOL_UDP;
+    record.remoteAddress = 0x7F000001;
+    record.localPort = 53;
+    record.remotePort = 1053;
+    record.bytesSent = 10;
+    record.bytesReceived = 20;
+    record.endTime = CurrentLogTime();
+    const struct {
+        BYTE result;
+        const char* action;
+        bool coloured;
+        COLORREF colour;
+    } cases[] = {
+        {1, "Block", true, RGB(255, 0, 0)}, {2, "Ask", true, RGB(0, 0, 255)},   {9, "Shut", false, 0},
+        {10, "QueryTimeOut", false, 0},     {200, kUnknownCodeText, false, 0},
+    };
+    for (const auto& c : cases) {
+        record.result = c.result;
+        const LogRowTexts row = MakeLogRowTexts(record, "Resolver");
+        EXPECT_EQ(row.texts[LOG_REMOTE], "127.0.0.1 : 1053");
+        EXPECT_EQ(row.texts[LOG_PROGRAM], "Resolver : 53");
+        EXPECT_EQ(row.texts[LOG_TIME], LocalTimeText(record.endTime));
+        EXPECT_EQ(row.texts[LOG_ACTION], c.action);
+        EXPECT_EQ(row.texts[LOG_STATUS], "Listen");
+        EXPECT_EQ(row.texts[LOG_TRAFFIC], "10/20");
+        EXPECT_EQ(row.texts[LOG_PROTOCOL], "UDP");
+        EXPECT_EQ(row.actionColoured, c.coloured) << int(c.result);
+        if (c.coloured) {
+            EXPECT_EQ(row.actionColour, c.colour) << int(c.result);
+        }
+    }
+}
+
+}  // namespace
