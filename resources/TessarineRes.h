@@ -175,3 +175,7 @@
 
 // Program filter view; its one control is the grid
 #define IDD_ACL_APP_SUB          109
+// The net-state view with its traffic meter, and the log view.
+#define IDD_NET_STATE_VIEW 107
+#define IDD_LOG_VIEW       108
+#define IDC_FLUX_METER     1126

@@ -557,7 +557,7 @@ def view(meter):
 METER_W, METER_H = 452, 64
 SEGMENT = (8, 10)
 TRIANGLE = (8, 10)
-METER_RIGHT = 142
+METER_RIGHT = 168
 IN_ROW, OUT_ROW = 14, 40
 IN_COLORS = ((206, 226, 214), (46, 160, 92))
 OUT_COLORS = ((212, 222, 240), (46, 110, 190))
@@ -591,8 +591,9 @@ def flux_meter():
         point("ptLeft_In", 44, IN_ROW), point("ptLeft_Out", 44, OUT_ROW),
         point("ptRight_In", right + 12, IN_ROW), point("ptRight_Out", right + 12, OUT_ROW),
         point("ptRightText_In", right + 26, IN_ROW), point("ptRightText_Out", right + 26, OUT_ROW),
-        Rect("Right_Data_In", right + 26, IN_ROW - 2, METER_RIGHT - 32, 14),
-        Rect("Right_Data_Out", right + 26, OUT_ROW - 2, METER_RIGHT - 32, 14),
+        # The totals sit right of their titles, right-aligned.
+        Rect("Right_Data_In", right + 86, IN_ROW - 2, METER_RIGHT - 92, 14),
+        Rect("Right_Data_Out", right + 86, OUT_ROW - 2, METER_RIGHT - 92, 14),
         Piece("Background", METER_W, METER_H, meter_background),
         Piece("In", SEGMENT[0], SEGMENT[1], segment(IN_COLORS[0])),
         Piece("InLight", SEGMENT[0], SEGMENT[1], segment(IN_COLORS[1])),

@@ -1,0 +1,126 @@
+// The log view on its own: the records of the log file read back at start, and the
+// records the net-state view sends, shown and appended unless they are passes.
+#include "views/LogSub.h"
+
+#include "DefaultSkin.h"
+#include "engine/WindowMessages.h"
+#include "tests/skin/SkinTestWindows.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+LogRecord Record(BYTE result, const char* site, const char* path) {
+    LogRecord record{};
+    record.status = 6;
+    record.direction = DIRECTION_IN;
+    record.protocol = PROTOCOL_UDP;
+    record.result = result;
+    record.remoteAddress = 0xC0A80001;
+    record.localPort = 53;
+    record.remotePort = 5353;
+    record.endTime = CurrentLogTime();
+    record.bytesSent = 3000000000u;
+    record.bytesReceived = 12;
+    strcpy(record.siteName, site);
+    strcpy(record.appPath, path);
+    return record;
+}
+
+class LogViewTest : public ::testing::Test {
+protected:
+    std::unique_ptr<CLogSub> Open() {
+        ViewContext context;
+        context.skin = &DefaultSkin();
+        context.logFilePath = path.c_str();
+        auto view = std::make_unique<CLogSub>(context);
+        EXPECT_TRUE(view->Create(TestHost()));
+        return view;
+    }
+    int Rows(CLogSub& view) { return view.GetGrid().GetRowCount() - 1; }
+
+    CTestFolder folder;
+    std::string path = folder.File("QyAppLog.dat");
+};
+
+TEST_F(LogViewTest, ShowsTheFileBackAtStartWithoutThePasses) {
+    {
+        CLogFile file;
+        file.SetFilePath(path.c_str());
+        const LogRecord records[] = {Record(1, "", "*unknown program"), Record(0, "", "C:\\a.exe"),
+                                     Record(10, "dns.example", "C:\\no such folder\\resolver.exe"),
+                                     Record(13, "", "C:\\a.exe")};
+        for (const LogRecord& r : records) ASSERT_EQ(file.Append(&r, 5), 0);
+    }
+    const std::string before = ReadFileText(path);
+    auto view = Open();
+    CGridCtrl& grid = view->GetGrid();
+    ASSERT_EQ(Rows(*view), 2);
+    EXPECT_EQ(grid.GetItemText(1, LOG_REMOTE), "192.168.0.1 : 5353");
+    EXPECT_EQ(grid.GetItemText(1, LOG_PROGRAM), "* : 53");
+    EXPECT_EQ(grid.GetItemText(1, LOG_ACTION), "Block");
+    EXPECT_EQ(grid.GetItemText(1, LOG_STATUS), "In");
+    EXPECT_EQ(grid.GetItemText(1, LOG_TRAFFIC), "3000000000/12");
+    EXPECT_EQ(grid.GetItemText(1, LOG_PROTOCOL), "UDP");
+    EXPECT_EQ(grid.GetCell(1, LOG_ACTION)->GetTextClr(), RGB(255, 0, 0));
+    EXPECT_EQ(grid.GetItemText(2, LOG_REMOTE), "dns.example : 5353");
+    EXPECT_EQ(grid.GetItemText(2, LOG_PROGRAM), "resolver : 53");
+    EXPECT_EQ(grid.GetItemText(2, LOG_ACTION), "QueryTimeOut");
+    EXPECT_EQ(grid.GetCell(2, LOG_PROGRAM)->GetImage(), 1);
+    for (int column = 0; column < LOG_COLUMNS; ++column)
+        EXPECT_TRUE(grid.GetItemState(2, column) & GVIS_READONLY) << column;
+    EXPECT_EQ(ReadFileText(path), before) << "reading back writes nothing";
+}
+
+TEST_F(LogViewTest, RecordsFromTheNetStateViewAreShownAndAppendedUnlessPasses) {
+    auto view = Open();
+    const std::string empty = ReadFileText(path);
+    EXPECT_EQ(empty.size(), 40u) << "reading a missing log makes it";
+    LogRecord pass = Record(5, "", "C:\\a.exe");
+    view->SendMessage(WM_LOG_ENTRY, kApplicationLog, reinterpret_cast<LPARAM>(&pass));
+    EXPECT_EQ(Rows(*view), 0);
+    EXPECT_EQ(ReadFileText(path), empty) << "a pass adds no bytes to the file";
+
+    LogRecord block = Record(1, "", "C:\\a.exe");
+    view->SendMessage(WM_LOG_ENTRY, kApplicationLog, reinterpret_cast<LPARAM>(&block));
+    EXPECT_EQ(Rows(*view), 1);
+    const std::string file = ReadFileText(path);
+    ASSERT_EQ(file.size(), 724u);
+    EXPECT_EQ(memcmp(&file[40], &block, sizeof block), 0);
+
+    view->SendMessage(WM_LOG_ENTRY, 1, reinterpret_cast<LPARAM>(&block));
+    EXPECT_EQ(Rows(*view), 1) << "only the application log exists";
+}
+
+TEST_F(LogViewTest, RecordsOfAFileAreOutsideInput) {
+    std::string bytes(40, '\0');
+    memcpy(&bytes[16], "OSTREVANE", 9);
+    std::string garbage(kLogRecordSize, 'A');
+    garbage[3] = 1;    // Block
+    garbage[1] = 99;   // no such direction
+    garbage[2] = 77;   // no such protocol
+    ASSERT_TRUE(WriteFileText(path, bytes + garbage));
+    auto view = Open();
+    ASSERT_EQ(Rows(*view), 1);
+    EXPECT_EQ(view->GetGrid().GetItemText(1, LOG_STATUS), kUnknownCodeText);
+    EXPECT_EQ(view->GetGrid().GetItemText(1, LOG_PROTOCOL), kUnknownCodeText);
+    EXPECT_EQ(view->GetGrid().GetItemText(1, LOG_REMOTE), CString(std::string(387, 'A').c_str()) + " : 16705")
+        << "the site text ends inside its field";
+}
+
+TEST_F(LogViewTest, AnUnreadableLogLeavesTheGridEmptyAndLoggingGoesOn) {
+    ASSERT_TRUE(WriteFileText(path, "not a log"));
+    auto view = Open();
+    EXPECT_EQ(Rows(*view), 0);
+    LogRecord block = Record(1, "", "C:\\a.exe");
+    view->SendMessage(WM_LOG_ENTRY, kApplicationLog, reinterpret_cast<LPARAM>(&block));
+    EXPECT_EQ(Rows(*view), 1);
+}
+
+}  // namespace

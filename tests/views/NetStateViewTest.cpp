@@ -1,0 +1,327 @@
+// The net-state view and the log view together, driven as the session monitor drives
+// them: slots of a memory of the test's own, posted updates, the options of a rule
+// header of the test's own, and windows that record what the views send.
+#include "views/LogSub.h"
+#include "views/MonitorSub.h"
+#include "views/TrafficAnim.h"
+
+#include "DefaultSkin.h"
+#include "engine/WindowMessages.h"
+#include "framework/Sound.h"
+#include "grid/GridCell.h"
+#include "resources/TessarineRes.h"
+#include "tests/skin/SkinTestWindows.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const DWORD kDeadlineMs = 20000;
+const int kSlots = 8;
+
+// A window that keeps what the views send it.
+class CCapture {
+public:
+    CCapture() {
+        static const char* className = [] {
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = Procedure;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = "NetStateTestCapture";
+            RegisterClassA(&wc);
+            return "NetStateTestCapture";
+        }();
+        m_window.Attach(CreateWindowA(className, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+        SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~CCapture() { ::DestroyWindow(m_window.Detach()); }
+    CWnd* Window() { return &m_window; }
+
+    std::vector<MSG> messages;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<CCapture*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (self && message >= WM_USER) {
+            self->messages.push_back(MSG{window, message, wParam, lParam, 0, {}});
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    CWnd m_window;
+};
+
+std::vector<std::string> g_sounds;
+BOOL RecordSound(LPCSTR path) {
+    g_sounds.push_back(path);
+    return TRUE;
+}
+
+BOOL CALLBACK CollectAlert(HWND window, LPARAM alerts) {
+    if (GetDlgItem(window, IDC_GROUP_INFO) && GetDlgItem(window, IDC_LABEL_REMOTE_PORT))
+        reinterpret_cast<std::vector<HWND>*>(alerts)->push_back(window);
+    return TRUE;
+}
+// The block alerts on screen; they free themselves a few seconds after they rose.
+std::vector<HWND> Alerts() {
+    std::vector<HWND> alerts;
+    EnumThreadWindows(GetCurrentThreadId(), CollectAlert, reinterpret_cast<LPARAM>(&alerts));
+    return alerts;
+}
+int AlertCount() {
+    return static_cast<int>(Alerts().size());
+}
+
+class NetStateViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        memset(slots, 0, sizeof slots);
+        memset(&header, 0, sizeof header);
+        header.workMode = 1;
+        header.windowAlert = 1;
+        header.soundAlert = 1;
+        header.logConnections = 1;
+        header.logSizeLimit = 5;
+        g_sounds.clear();
+        AfxSetSoundHook(RecordSound);
+
+        ViewContext context;
+        context.skin = &DefaultSkin();
+        context.ruleHeader = [this]() -> const AclFileHeader* { return ruleBaseLoaded ? &header : nullptr; };
+        context.soundFolder = "C:\\Program\\Sound\\";
+        context.mainWindow = main.Window();
+        context.programFilterView = programs.Window();
+        context.bannedSites = banned.Window();
+        context.logFilePath = folder.File("QyAppLog.dat").c_str();
+        context.sessionSlot = [this](LPARAM i) { return i >= 0 && i < kSlots ? &slots[i] : nullptr; };
+
+        log = std::make_unique<CLogSub>(context);
+        ASSERT_TRUE(log->Create(TestHost()));
+        context.logView = log.get();
+        view = std::make_unique<CMonitorSub>(context);
+        ASSERT_TRUE(view->Create(TestHost()));
+    }
+    void TearDown() override {
+        view->DestroyWindow();
+        log->DestroyWindow();
+        AfxSetSoundHook(nullptr);
+    }
+
+    AclEventRecord& Open(int index, DWORD sessionId, BYTE direction = DIRECTION_OUT) {
+        AclEventRecord& slot = slots[index];
+        slot.sessionId = sessionId;
+        slot.inUse = 0x100 + index;
+        slot.ruleNumber = 7;
+        slot.direction = direction;
+        slot.protocol = PROTOCOL_TCP;
+        slot.remoteAddress = 0x0A000005;
+        slot.localPort = static_cast<WORD>(1042 + index);
+        slot.remotePort = 80;
+        slot.bytesReceived = 500;
+        slot.bytesSent = 40;
+        strcpy(slot.appPath, "C:\\no such folder\\browser.exe");
+        slot.state = SESSION_OPEN;
+        return slot;
+    }
+    void Update(int index) {
+        view->SendMessage(WM_SESSION_UPDATE, 0, index);
+        PumpPending();
+    }
+    void End(int index, BYTE result) {
+        slots[index].result = result;
+        slots[index].state = SESSION_CLOSED;
+        Update(index);
+    }
+    CString Cell(CGridCtrl& grid, int row, int column) { return grid.GetItemText(row, column); }
+    int Rows(CGridCtrl& grid) { return grid.GetRowCount() - 1; }
+    int Count(CCapture& capture, UINT message) {
+        int n = 0;
+        for (const MSG& m : capture.messages) n += m.message == message;
+        return n;
+    }
+    CTestFolder folder;
+    AclEventRecord slots[kSlots];
+    AclFileHeader header;
+    bool ruleBaseLoaded = true;
+    CCapture main, programs, banned;
+    std::unique_ptr<CLogSub> log;
+    std::unique_ptr<CMonitorSub> view;
+};
+
+TEST_F(NetStateViewTest, LiveConnectionGetsARowAndMovesTheMeter) {
+    Open(2, 77);
+    Update(2);
+    CGridCtrl& grid = view->GetGrid();
+    ASSERT_EQ(Rows(grid), 1);
+    EXPECT_EQ(Cell(grid, 1, NET_REMOTE), "10.0.0.5 : 80");
+    EXPECT_EQ(Cell(grid, 1, NET_PROGRAM), "browser : 1044");
+    EXPECT_EQ(Cell(grid, 1, NET_PROTOCOL), "TCP");
+    EXPECT_EQ(Cell(grid, 1, NET_STATUS), "Out");
+    EXPECT_EQ(slots[2].seenMark, 6);
+    EXPECT_EQ(view->GetImages().GetImageCount(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return view->GetMeter().GetReceivedTotal() == 500; }, kDeadlineMs));
+    EXPECT_EQ(view->GetMeter().GetSentTotal(), 40u);
+
+    const DWORD processReceived = GetProcessReceived();
+    slots[2].bytesReceived = 700;
+    strcpy(slots[2].siteName, "www.example.com");
+    Update(2);
+    EXPECT_TRUE(PumpUntil([&] { return view->GetMeter().GetReceivedTotal() == 700; }, kDeadlineMs));
+    EXPECT_EQ(view->GetMeter().GetSentTotal(), 40u) << "no sent delta for an unchanged count";
+    EXPECT_EQ(GetProcessReceived() - processReceived, 200u);
+    EXPECT_EQ(Rows(grid), 1);
+    EXPECT_EQ(Cell(grid, 1, NET_REMOTE), "www.example.com : 80");
+    EXPECT_EQ(programs.messages.back().message, static_cast<UINT>(WM_RULE_ACTIVE));
+    EXPECT_EQ(programs.messages.back().lParam, 1);
+}
+
+TEST_F(NetStateViewTest, EndedBlockIsLoggedAndTheSlotFreed) {
+    Open(1, 5);
+    Update(1);
+    End(1, 1);
+    EXPECT_EQ(Rows(view->GetGrid()), 0);
+    EXPECT_EQ(view->GetImages().GetImageCount(), 0);
+    EXPECT_EQ(slots[1].state, SESSION_OPEN);
+    EXPECT_EQ(slots[1].inUse, 0u);
+    EXPECT_EQ(view->GetTraffic().GetCount(), 0u);
+    EXPECT_EQ(programs.messages.back().lParam, 0) << "a freed slot's rule is no longer active";
+
+    ASSERT_EQ(Rows(log->GetGrid()), 1);
+    EXPECT_EQ(Cell(log->GetGrid(), 1, LOG_ACTION), "Block");
+    const std::string file = ReadFileText(folder.File("QyAppLog.dat"));
+    ASSERT_EQ(file.size(), 724u);
+    DWORD count, end;
+    memcpy(&count, &file[32], 4);
+    memcpy(&end, &file[36], 4);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(end, 724u);
+    LogRecord record;
+    memcpy(&record, &file[40], sizeof record);
+    EXPECT_EQ(record.status, 6);
+    EXPECT_EQ(record.result, 1);
+    EXPECT_EQ(record.remoteAddress, 0x0A000005u);
+    EXPECT_EQ(record.localPort, 1043);
+    EXPECT_EQ(record.remotePort, 80);
+    EXPECT_EQ(record.bytesSent, 40u);
+    EXPECT_EQ(record.bytesReceived, 500u);
+    EXPECT_STREQ(record.appPath, "C:\\no such folder\\browser.exe");
+    EXPECT_NEAR(record.endTime, CurrentLogTime(), 60);
+}
+
+TEST_F(NetStateViewTest, OptionsDecideWindowBlinkSoundAndLog) {
+    const struct {
+        BYTE workMode, windowAlert, soundAlert, logConnections;
+        bool window, sound, logged;
+    } cases[] = {
+        {1, 1, 1, 1, true, true, true},
+        {2, 1, 1, 1, false, true, true},  // net lock: no window
+        {1, 0, 0, 1, false, false, true},
+        {1, 1, 1, 0, true, true, false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        header.workMode = c.workMode;
+        header.windowAlert = c.windowAlert;
+        header.soundAlert = c.soundAlert;
+        header.logConnections = c.logConnections;
+        g_sounds.clear();
+        const int alerts = AlertCount();
+        const int blinks = Count(main, WM_ALERT_BLINK);
+        const int rows = Rows(log->GetGrid());
+        Open(index, 100 + index);
+        Update(index);
+        End(index, 1);
+        const std::string which = "case " + std::to_string(index);
+        EXPECT_EQ(AlertCount() - alerts, c.window ? 1 : 0) << which;
+        EXPECT_EQ(Count(main, WM_ALERT_BLINK) - blinks, 1) << which;
+        EXPECT_EQ(main.messages.back().wParam, kAlertBlinkTag);
+        EXPECT_EQ(main.messages.back().lParam, ALERT_APP_BLOCKED);
+        EXPECT_EQ(g_sounds.size(), c.sound ? 1u : 0u) << which;
+        if (c.sound) {
+            EXPECT_EQ(g_sounds[0], "C:\\Program\\Sound\\msg.wav");
+        }
+        EXPECT_EQ(Rows(log->GetGrid()) - rows, c.logged ? 1 : 0) << which;
+        ++index;
+    }
+}
+
+TEST_F(NetStateViewTest, ResultsAndDirectionsAsTheyEnd) {
+    Open(0, 1).siteFlag = 1;
+    Update(0);
+    const std::vector<HWND> before = Alerts();
+    End(0, 4);
+    std::vector<HWND> raised;
+    for (HWND alert : Alerts()) {
+        if (std::find(before.begin(), before.end(), alert) == before.end()) raised.push_back(alert);
+    }
+    ASSERT_EQ(raised.size(), 1u);
+    char group[64] = {};
+    GetDlgItemTextA(raised[0], IDC_GROUP_INFO, group, sizeof group);
+    EXPECT_STREQ(group, "Blocked Banned Site");
+    EXPECT_EQ(main.messages.back().lParam, ALERT_SITE_BLOCKED);
+
+    const struct {
+        BYTE result;
+        const char* action;  // null: not logged
+    } cases[] = {{10, "QueryTimeOut"}, {9, "Shut"}, {0, nullptr}, {3, nullptr}, {200, kUnknownCodeText}};
+    int index = 1;
+    for (const auto& c : cases) {
+        const int rows = Rows(log->GetGrid());
+        const int blinks = Count(main, WM_ALERT_BLINK);
+        Open(index, 10 + index);
+        Update(index);
+        End(index, c.result);
+        EXPECT_EQ(Count(main, WM_ALERT_BLINK), blinks) << "result " << int(c.result) << " raises no alert";
+        if (c.action) {
+            ASSERT_EQ(Rows(log->GetGrid()), rows + 1) << int(c.result);
+            EXPECT_EQ(Cell(log->GetGrid(), rows + 1, LOG_ACTION), c.action);
+        } else {
+            EXPECT_EQ(Rows(log->GetGrid()), rows) << "a pass result is not logged";
+        }
+        ++index;
+    }
+
+    const int rows = Rows(log->GetGrid());
+    Open(7, 99, 5);
+    Update(7);
+    EXPECT_EQ(Rows(view->GetGrid()), 0) << "direction 5 gets no row";
+    End(7, 1);
+    EXPECT_EQ(slots[7].inUse, 0u) << "and is freed when it ends";
+    EXPECT_EQ(Rows(log->GetGrid()), rows) << "without a log record";
+}
+
+TEST_F(NetStateViewTest, NothingIsRaisedWithoutARuleBase) {
+    ruleBaseLoaded = false;
+    Open(0, 1);
+    Update(0);
+    const int alerts = AlertCount();
+    End(0, 1);
+    EXPECT_EQ(AlertCount(), alerts);
+    EXPECT_EQ(Count(main, WM_ALERT_BLINK), 0);
+    EXPECT_TRUE(g_sounds.empty());
+    EXPECT_EQ(slots[0].inUse, 0u);
+}
+
+TEST_F(NetStateViewTest, RowsAndIconsStayInStep) {
+    for (int i = 1; i <= 4; ++i) {
+        Open(i, 50 + i);
+        Update(i);
+    }
+    CGridCtrl& grid = view->GetGrid();
+    ASSERT_EQ(Rows(grid), 4);
+    End(2, 0);
+    ASSERT_EQ(Rows(grid), 3);
+    EXPECT_EQ(view->GetImages().GetImageCount(), 3);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(grid.GetCell(r, NET_PROGRAM)->GetImage(), r - 1) << r;
+    EXPECT_EQ(Cell(grid, 2, NET_PROGRAM), "browser : 1045");
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The net-state view: a row for every live connection that the filter side reports,
+// with a Shut button, and the traffic meter above them. It turns the slots' byte counts
+// into traffic for the meter and the tray animation, and when the filter side ends a
+// connection it builds the log record, raises the block alert and hands the record to
+// the log view.
+#pragma once
+
+#include "FluxMeter.h"
+#include "LogRecord.h"
+#include "ProgramInfoCache.h"
+#include "TrafficTable.h"
+#include "ViewContext.h"
+#include "../framework/ImageList.h"
+#include "../grid/GridCtrl.h"
+#include "../skin/SkinDialog.h"
+
+enum NetStateColumn { NET_REMOTE, NET_PROGRAM, NET_PROTOCOL, NET_STATUS, NET_ACTION, NET_COLUMNS };
+
+class CMonitorSub : public CSkinDialog {
+public:
+
+    explicit CMonitorSub(const ViewContext& context);
+    ~CMonitorSub() override;
+
+    BOOL Create(CWnd* parent);
+    BOOL DestroyWindow() override;
+    void ApplySkin();
+
+    CGridCtrl& GetGrid() { return m_grid; }
+    CFluxMeter& GetMeter() { return m_meter; }
+    const CTrafficTable& GetTraffic() const { return m_traffic; }
+    CImageList& GetImages() { return m_images; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+
+private:
+    void OnSessionUpdate(WPARAM wParam, LPARAM index);
+    void OnTrafficDelta(WPARAM kind, DWORD bytes);
+    void UpdateSession(const AclEventRecord& slot, LPARAM index);
+    void UpdateRow(const AclEventRecord& slot);
+    int AddRow(const AclEventRecord& slot, const CString& remote);
+    void CloseSession(const AclEventRecord& slot);
+    void ShowBlockedAlert(const AclEventRecord& slot);
+    void LogSession(const LogRecord& record);
+    void RemoveRow(int row);
+    void SendRuleActive(LONG rule, LPARAM active);
+    void LayoutControls();
+
+    ViewContext m_context;
+    const ViewFace* m_face = nullptr;
+    CFluxMeter m_meter;
+    CGridCtrl m_grid;
+    CImageList m_images;
+    CProgramInfoCache m_programs;
+    CTrafficTable m_traffic;
+    LogRecord m_record{};
+};
