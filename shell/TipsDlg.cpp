@@ -65,6 +65,10 @@ BOOL CTipsDlg::OnCmdMsg(UINT id, int code) {
     return CSkinDialog::OnCmdMsg(id, code);
 }
 
+void CTipsDlg::OnCancel() {
+    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
 // The index goes round the tips; the skin store writes the one shown last back at exit,
 // so each start shows the next tip.
 void CTipsDlg::ShowNextTip() {

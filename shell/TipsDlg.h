@@ -17,6 +17,9 @@ public:
     BOOL Create(CWnd* parent);
     BOOL OnInitDialog() override;
     BOOL OnCmdMsg(UINT id, int code) override;
+    // Closing (or Enter) keeps the window for the next "Show Tips": it only hides.
+    void OnCancel() override;
+    void OnOK() override { OnCancel(); }
 
     void ShowNextTip();
     void OnShowAtStartup();

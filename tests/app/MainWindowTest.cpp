@@ -444,3 +444,31 @@ TEST_F(MainWindow, OptionsAndAboutOpenFromTheLinks) {
     PostMessageA(about, WM_COMMAND, IDC_ABOUT_OK, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(about); }));
 }
+
+// The tips show with the first showing of the main window; each start goes on from the
+// tip shown last, and "Show Tips" brings the window back with the same tip.
+TEST_F(MainWindow, TipsShowWithTheWindowAndEachStartGoesOnFromTheTipShownLast) {
+    const std::string face = m_folder.File("Skins\\default\\FaceDatas.inf");
+    auto tipsValue = [&](const char* key) {
+        char value[256] = {};
+        GetPrivateProfileStringA("TipsForDay", key, "", value, sizeof value, face.c_str());
+        return std::string(value);
+    };
+    ASSERT_EQ("0", tipsValue("Current"));
+    Start();
+    auto hasNext = [](HWND hwnd) { return GetDlgItem(hwnd, IDC_TIPS_NEXT) != nullptr; };
+    Tray(WM_LBUTTONDBLCLK);
+    HWND tips = WaitForProgramDialog(m_main, hasNext);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tipsValue("1"), TextOf(GetDlgItem(tips, IDC_TIPS_TEXT)));
+    PostMessageA(tips, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(tips); }));
+    Command(ID_TRAY_SHOW_TIPS);
+    EXPECT_TRUE(IsWindowVisible(tips));
+    EXPECT_EQ(tipsValue("1"), TextOf(GetDlgItem(tips, IDC_TIPS_TEXT)));
+    Exit();
+    EXPECT_EQ("1", tipsValue("Current"));
+    Start();
+    Exit();
+    EXPECT_EQ("2", tipsValue("Current"));
+}

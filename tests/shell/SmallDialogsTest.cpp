@@ -64,15 +64,18 @@ TEST_F(SmallDialogsTest, TipsNextWrapsAndTheStartUpCheckWritesOnlyTheFile) {
     EXPECT_EQ(1, m_skin.ReadInt("TipsForDay", "Show"));
 }
 
-TEST_F(SmallDialogsTest, EitherCloseButtonOnlyHidesTheTips) {
-    for (UINT id : {IDC_TIPS_CLOSE, IDCANCEL}) {
+TEST_F(SmallDialogsTest, EitherCloseButtonAndEnterOnlyHideTheTips) {
+    for (UINT id : {IDC_TIPS_CLOSE, IDCANCEL, IDOK}) {
         SCOPED_TRACE(id);
         CTipsDlg tips(&m_skin);
         ASSERT_TRUE(tips.Create(nullptr));
         tips.ShowWindow(SW_SHOW);
         Click(tips, id);
-        EXPECT_TRUE(tips.IsWindow());
+        PumpQueued();
+        EXPECT_TRUE(tips.IsWindow()) << "kept for the next showing";
         EXPECT_FALSE(tips.IsWindowVisible());
+        tips.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(tips.IsWindowVisible());
     }
 }
 
