@@ -142,6 +142,8 @@ BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL erase) {
         grid->GetImageList()->Draw(dc, GetImage(), rect.TopLeft(), ILD_NORMAL);
     }
 
+    if (row == 0 && col == grid->GetSortColumn()) DrawSortArrow(dc, rect);
+
     GetTextRect(rect);
     dc->DrawText(GetText(), -1, rect, GetFormat() | DT_NOPREFIX);
 

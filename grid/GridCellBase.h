@@ -108,6 +108,9 @@ public:
     virtual BOOL OnSetCursor();
 
 protected:
+    // The header's sort arrow at the right of rect, which then ends left of it; nothing
+    // when the arrow does not fit.
+    void DrawSortArrow(CDC* dc, CRect& rect);
     // The image of the grid's image list this cell shows: its size, or false.
     bool GetImageSize(CSize& size) const;
 

@@ -1,4 +1,5 @@
-// A cell on paper: its colours only when the grid prints in colour, no selection or focus.
+// A cell on paper (its colours only when the grid prints in colour, no selection or focus),
+// and the header's sort arrow.
 #include "GridCtrl.h"
 
 #include "framework/ImageList.h"
@@ -64,4 +65,34 @@ BOOL CGridCellBase::PrintCell(CDC* dc, int, int, CRect rect) {
     dc->DrawText(GetText(), -1, &rect, (format == static_cast<UINT>(-1) ? 0 : format) | DT_NOPREFIX);
     dc->RestoreDC(saved);
     return TRUE;
+}
+
+void CGridCellBase::DrawSortArrow(CDC* dc, CRect& rect) {
+    int size = dc->GetTextExtent("M", 1).cy - 4;
+    if (size >= rect.Height()) size = rect.Height() - 4;
+    const LOGFONTA* font = GetFont();
+    const bool vertical = font && font->lfEscapement == 900;
+    const int margin = static_cast<int>(GetMargin());
+    if (size <= 0 || rect.left + size >= rect.right + 2 * margin) return;
+
+    const int base = rect.bottom - size - 2;
+    const int left = vertical ? (rect.right - size + rect.left) / 2 : rect.right - size;
+    const COLORREF light = ::GetSysColor(COLOR_3DHIGHLIGHT);
+    const COLORREF shadow = ::GetSysColor(COLOR_3DSHADOW);
+    if (GetGrid()->GetSortAscending()) {
+        Line(dc, light, CPoint(left + 1, base + size + 1), CPoint(left + size / 2 + 1, base + 1));
+        Line(dc, light, CPoint(left + size / 2 + 1, base + 1), CPoint(left + size + 1, base + size + 1));
+        Line(dc, light, CPoint(left + size + 1, base + size + 1), CPoint(left + 1, base + size + 1));
+        Line(dc, shadow, CPoint(left, base + size), CPoint(left + size / 2, base));
+        Line(dc, shadow, CPoint(left + size / 2, base), CPoint(left + size, base + size));
+        Line(dc, shadow, CPoint(left + size, base + size), CPoint(left, base + size));
+    } else {
+        Line(dc, light, CPoint(left + 1, base + 1), CPoint(left + size / 2 + 1, base + size + 1));
+        Line(dc, light, CPoint(left + size / 2 + 1, base + size + 1), CPoint(left + size + 1, base + 1));
+        Line(dc, light, CPoint(left + size + 1, base + 1), CPoint(left + 1, base + 1));
+        Line(dc, shadow, CPoint(left, base), CPoint(left + size / 2, base + size));
+        Line(dc, shadow, CPoint(left + size / 2, base + size), CPoint(left + size, base));
+        Line(dc, shadow, CPoint(left + size, base), CPoint(left, base));
+    }
+    if (!vertical) rect.right -= size;
 }

@@ -106,6 +106,22 @@ TEST(GridHeaderClicks, SortAscendingThenDescendingWhenSwitchedOn) {
     EXPECT_EQ(0, owner.grid.GetSortColumn());
 }
 
+TEST(GridHeaderClicks, TheSortColumnsHeaderShowsAnArrowWhenItFits) {
+    CGridOwner owner(3, 2);
+    owner.grid.SortTextItems(1, TRUE);
+    ASSERT_EQ(1, owner.grid.GetSortColumn());
+    const auto shadowPixels = [&](int width) {
+        CCanvas24 canvas(width + 2, 22, RGB(1, 2, 3));
+        owner.grid.GetCell(0, 1)->Draw(&canvas.Dc(), 0, 1, CRect(0, 0, width - 1, 19), TRUE);
+        int count = 0;
+        for (int y = 1; y < 18; ++y)
+            for (int x = 1; x < width - 2; ++x) count += canvas.Pixel(x, y) == ::GetSysColor(COLOR_3DSHADOW) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(shadowPixels(60), 5);
+    EXPECT_EQ(0, shadowPixels(8)) << "too narrow for the arrow";
+}
+
 TEST(GridHeaderClicks, AFixedColumnClickSelectsItsRowOutsideListMode) {
     CGridOwner owner(4, 3);
     owner.grid.SetListMode(FALSE);

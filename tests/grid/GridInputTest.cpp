@@ -108,6 +108,18 @@ TEST(GridMouse, TheCellSeesTheClickBeforeTheOwner) {
     EXPECT_EQ("down 5,5; click; ", seen);
 }
 
+TEST(GridMouse, ReleaseOnASelectedCellWithoutAFocusCell) {
+    // With drag and drop allowed, a press on a selected cell prepares a drag and sets no
+    // focus cell; the release must not call a focus cell that is not there.
+    CGridOwner owner;
+    owner.grid.EnableDragAndDrop(TRUE);
+    owner.grid.SelectRange(2, 0, 2, 2);
+    ASSERT_FALSE(owner.grid.IsValid(owner.grid.GetFocusCell()));
+    owner.Click(CGridOwner::Centre(2, 1));
+    EXPECT_EQ("CLICK 2,1; CHANGING 2,1; CHANGED -1,-1; COMMAND", owner.Record());
+    EXPECT_EQ(Rows{}, owner.SelectedRows());
+}
+
 TEST(GridMouse, DraggingAHeaderDividerSizesTheColumnAndToZeroHidesIt) {
     CGridOwner owner;
     const int divider = CGridOwner::kColWidth;  // between columns 0 and 1
