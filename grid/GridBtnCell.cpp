@@ -13,11 +13,7 @@ BOOL CGridBtnCell::Draw(CDC* dc, int, int, CRect rect, BOOL erase) {
 }
 
 void CGridBtnCell::OnMouseHover(CPoint point) {
-    const bool inside = ActiveRect(GridImageButton).PtInRect(point);
-    const bool changed = inside != m_bHover;
-    m_bHover = inside;
-    if (!inside) m_bPressed = false;
-    if (changed) Redraw();
+    TrackHover(ActiveRect(GridImageButton).PtInRect(point));
 }
 
 void CGridBtnCell::OnClickDown(CPoint point) {

@@ -55,6 +55,48 @@ bool CGridCellBase::GetImageSize(CSize& size) const {
     return true;
 }
 
+void CGridCellBase::DrawColours(const CGridCellBase& defaultCell, COLORREF& text, COLORREF& back,
+                                BOOL& erase) const {
+    text = GetTextClr() == GridColorDefault ? defaultCell.GetTextClr() : GetTextClr();
+    back = defaultCell.GetBackClr();
+    if (GetBackClr() != GridColorDefault) {
+        back = GetBackClr();
+        erase = TRUE;
+    }
+}
+
+void CGridCellBase::PaintSkinnedBackground(CDC* dc, CRect& rect, BOOL erase, COLORREF back, COLORREF& text) {
+    CGridCtrl* grid = GetGrid();
+    const GridSkinBlock* skin = grid->GetSkinBlock();
+    const COLORREF selection = SkinColour(skin ? skin->Cell_Sel_Color : 0, COLOR_HIGHLIGHT);
+    const COLORREF selectionText = SkinColour(skin ? skin->Cell_Sel_Text_Color : 0, COLOR_HIGHLIGHTTEXT);
+    if (IsFocused() || IsDropHighlighted()) {
+        if (IsSelected()) {
+            back = selection;
+            text = selectionText;
+            erase = TRUE;
+        }
+        const bool gridLines = grid->GetGridLines() != GVL_NONE;
+        rect.right++;
+        rect.bottom++;
+        if (erase) FillWith(dc, rect, back);
+        if (gridLines) {
+            rect.right--;
+            rect.bottom--;
+        }
+        if (grid->GetFrameFocusCell()) FrameWith(dc, rect, text);
+        if (!gridLines) {
+            rect.right--;
+            rect.bottom--;
+        }
+    } else if (IsSelected()) {
+        FillWith(dc, CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1), selection);
+        text = selectionText;
+    } else if (erase) {
+        FillWith(dc, CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1), back);
+    }
+}
+
 BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL erase) {
     CGridCtrl* grid = GetGrid();
     CGridCellBase* defaultCell = GetDefaultCell();
@@ -62,46 +104,17 @@ BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL erase) {
     const int saved = dc->SaveDC();
     dc->SetBkMode(TRANSPARENT);
 
-    COLORREF textColour = GetTextClr() == GridColorDefault ? defaultCell->GetTextClr() : GetTextClr();
-    COLORREF backColour = defaultCell->GetBackClr();
-    if (GetBackClr() != GridColorDefault) {
-        backColour = GetBackClr();
-        erase = TRUE;
-    }
+    COLORREF textColour, backColour;
+    DrawColours(*defaultCell, textColour, backColour, erase);
 
     const bool gridLines = grid->GetGridLines() != GVL_NONE;
     if (grid->GetSkinnedDraw()) {
-        const GridSkinBlock* skin = grid->GetSkinBlock();
-        const COLORREF selection = SkinColour(skin ? skin->Cell_Sel_Color : 0, COLOR_HIGHLIGHT);
-        const COLORREF selectionText = SkinColour(skin ? skin->Cell_Sel_Text_Color : 0, COLOR_HIGHLIGHTTEXT);
+        PaintSkinnedBackground(dc, rect, erase, backColour, textColour);
+        dc->SetTextColor(textColour);
         if (IsFocused() || IsDropHighlighted()) {
-            if (IsSelected()) {
-                backColour = selection;
-                textColour = selectionText;
-                erase = TRUE;
-            }
-            rect.right++;
-            rect.bottom++;
-            if (erase) FillWith(dc, rect, backColour);
-            if (gridLines) {
-                rect.right--;
-                rect.bottom--;
-            }
-            if (grid->GetFrameFocusCell()) FrameWith(dc, rect, textColour);
-            dc->SetTextColor(textColour);
-            if (!gridLines) {
-                rect.right--;
-                rect.bottom--;
-            }
             rect.top++;
             rect.right--;
             rect.bottom--;
-        } else if (IsSelected()) {
-            FillWith(dc, CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1), selection);
-            dc->SetTextColor(selectionText);
-        } else {
-            if (erase) FillWith(dc, CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1), backColour);
-            dc->SetTextColor(textColour);
         }
     }
 

@@ -108,6 +108,13 @@ public:
     virtual BOOL OnSetCursor();
 
 protected:
+    // The colours the cell is drawn with: its own, else its default cell's; a back colour
+    // of its own always paints (erase set).
+    void DrawColours(const CGridCellBase& defaultCell, COLORREF& text, COLORREF& back, BOOL& erase) const;
+    // The background in the skin's look: the skin's selection colours for a selected cell,
+    // the focus frame around the focus cell (rect ends inside it), else the back colour
+    // when erase is set. text becomes the colour a text takes on it.
+    void PaintSkinnedBackground(CDC* dc, CRect& rect, BOOL erase, COLORREF back, COLORREF& text);
     // The header's sort arrow at the right of rect, which then ends left of it; nothing
     // when the arrow does not fit.
     void DrawSortArrow(CDC* dc, CRect& rect);

@@ -1,6 +1,7 @@
 #include "GridCellCombo.h"
 
 #include "GridCtrl.h"
+#include "GridInPlaceEdit.h"
 #include "framework/Dc.h"
 
 #include <algorithm>
@@ -174,17 +175,7 @@ UINT CGridInPlaceList::OnGetDlgCode() {
 void CGridInPlaceList::EndEdit() {
     if (m_bEnded || !GetSafeHwnd()) return;
     m_bEnded = true;
-    GridDisplayRequest request;
-    request.hdr.hwndFrom = m_hWnd;
-    request.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    request.hdr.code = LVN_ENDLABELEDIT;
-    request.item.mask = GVIF_TEXT | GVIF_PARAM;
-    request.item.row = m_nRow;
-    request.item.col = m_nCol;
-    request.item.strText = GetWindowText();
-    request.item.lParam = static_cast<LPARAM>(m_nLastChar);
-    if (CWnd* owner = GetOwner())
-        owner->SendMessage(WM_NOTIFY, request.hdr.idFrom, reinterpret_cast<LPARAM>(&request));
+    ReportEndOfEdit(this, m_nRow, m_nCol, GetWindowText(), m_nLastChar);
     if (GetSafeHwnd()) PostMessage(WM_CLOSE);
 }
 

@@ -3,15 +3,11 @@
 #include "framework/Dc.h"
 #include "resources/TessarineRes.h"
 
-#include <algorithm>
-
 IMPLEMENT_DYNCREATE(CGridCheckCell, CGridImageCell)
 
 namespace {
 
-// Each row of the built-in bitmaps is 19 pixels of a 20-pixel band.
 constexpr int kBuiltinWidth = 34;
-constexpr int kBuiltinRow = 19;
 
 CGridBuiltinBitmap g_checkImage(IDB_GRID_CHECK_IMAGE);
 CGridBuiltinBitmap g_checkImageDisabled(IDB_GRID_CHECK_IMAGE_DISABLED);
@@ -33,21 +29,13 @@ BOOL CGridCheckCell::Draw(CDC* dc, int, int, CRect rect, BOOL erase) {
 }
 
 void CGridCheckCell::DrawBuiltin(CDC* dc) {
-    CDC* image = (IsFixed() ? g_checkImageDisabled : g_checkImage).Get(dc);
-    CDC* mask = g_checkMask.Get(dc);
-    const int width = std::min(m_rcLastDrawn.Width(), kBuiltinWidth);
-    const int height = std::min(m_rcLastDrawn.Height(), kBuiltinRow);
-    DrawThroughBuiltinMask(dc, m_rcLastDrawn.left, m_rcLastDrawn.top, width, height, image, mask, 0,
-                           kBuiltinRow * static_cast<int>(GetData()));
+    DrawBuiltinRow(dc, (IsFixed() ? g_checkImageDisabled : g_checkImage).Get(dc), g_checkMask.Get(dc),
+                   kBuiltinWidth);
 }
 
 void CGridCheckCell::OnMouseHover(CPoint point) {
     if (IsFixed()) return;
-    const bool inside = ActiveRect(GridImageCheck).PtInRect(point);
-    const bool changed = inside != m_bHover;
-    m_bHover = inside;
-    if (!inside) m_bPressed = false;
-    if (changed) Redraw();
+    TrackHover(ActiveRect(GridImageCheck).PtInRect(point));
 }
 
 void CGridCheckCell::OnClickDown(CPoint point) {

@@ -596,6 +596,8 @@ protected:
     CGridOleDropTarget m_DropTarget;
 
     // ---- Printing state ---------------------------------------------------------------------
+    // The printer font in bold, for the page's header and footer.
+    void MakeBoldPrinterFont(CFont& font) const;
     CFont m_PrinterFont;
     CSize m_CharSize;
     int m_nPageHeight = 0;

@@ -224,12 +224,16 @@ void CGridCtrl::PrintRowButtons(CDC* dc, CGridPrintInfo*) {
     }
 }
 
-void CGridCtrl::PrintHeader(CDC* dc, CGridPrintInfo* info) {
+void CGridCtrl::MakeBoldPrinterFont(CFont& font) const {
     LOGFONTA bold = {};
     m_PrinterFont.GetLogFont(&bold);
     bold.lfWeight = FW_BOLD;
-    CFont font;
     font.CreateFontIndirect(&bold);
+}
+
+void CGridCtrl::PrintHeader(CDC* dc, CGridPrintInfo* info) {
+    CFont font;
+    MakeBoldPrinterFont(font);
     CSelectObjectGuard select(*dc, font);
     dc->SetBkMode(TRANSPARENT);
     CRect rect = info->m_rectDraw;
@@ -240,11 +244,8 @@ void CGridCtrl::PrintHeader(CDC* dc, CGridPrintInfo* info) {
 }
 
 void CGridCtrl::PrintFooter(CDC* dc, CGridPrintInfo* info) {
-    LOGFONTA bold = {};
-    m_PrinterFont.GetLogFont(&bold);
-    bold.lfWeight = FW_BOLD;
     CFont font;
-    font.CreateFontIndirect(&bold);
+    MakeBoldPrinterFont(font);
     CSelectObjectGuard select(*dc, font);
     dc->SetBkMode(TRANSPARENT);
     CRect rect = info->m_rectDraw;

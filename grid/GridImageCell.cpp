@@ -9,15 +9,6 @@ IMPLEMENT_DYNAMIC(CGridImageCell, CGridCell)
 
 namespace {
 
-COLORREF OrSystem(COLORREF skin, int systemColour) {
-    return skin != 0 ? skin : ::GetSysColor(systemColour);
-}
-
-void FillWith(CDC* dc, const CRect& rect, COLORREF colour) {
-    CBrush brush;
-    if (brush.CreateSolidBrush(colour)) dc->FillRect(&rect, &brush);
-}
-
 CRect GrownRightAndBottom(const CRect& rect) {
     return CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
 }
@@ -51,48 +42,18 @@ bool CGridImageCell::DrawBackground(CDC* dc, CRect& rect, BOOL erase, COLORREF& 
     dc->SetBkMode(TRANSPARENT);
     const CGridCellBase* defaultCell = GetDefaultCell();
     if (!defaultCell) return false;
-
-    COLORREF text = GetTextClr() == GridColorDefault ? defaultCell->GetTextClr() : GetTextClr();
-    COLORREF back = defaultCell->GetBackClr();
-    if (GetBackClr() != GridColorDefault) {
-        back = GetBackClr();
-        erase = TRUE;
-    }
-    const GridSkinBlock* skin = m_pGrid->GetSkinBlock();
-    const COLORREF selection = OrSystem(skin ? skin->Cell_Sel_Color : 0, COLOR_HIGHLIGHT);
-    const COLORREF selectionText = OrSystem(skin ? skin->Cell_Sel_Text_Color : 0, COLOR_HIGHLIGHTTEXT);
-
-    if (IsFocused() || IsDropHighlighted()) {
-        if (IsSelected()) {
-            back = selection;
-            text = selectionText;
-            erase = TRUE;
-        }
-        rect.right++;
-        rect.bottom++;
-        if (erase) FillWith(dc, rect, back);
-        const bool lines = m_pGrid->GetGridLines() != GVL_NONE;
-        if (lines) {
-            rect.right--;
-            rect.bottom--;
-        }
-        if (m_pGrid->GetFrameFocusCell()) {
-            CBrush frame;
-            if (frame.CreateSolidBrush(text)) dc->FrameRect(&rect, &frame);
-        }
-        if (!lines) {
-            rect.right--;
-            rect.bottom--;
-        }
-        label = text;
-    } else if (IsSelected()) {
-        FillWith(dc, GrownRightAndBottom(rect), selection);
-        label = selectionText;
-    } else {
-        if (erase) FillWith(dc, GrownRightAndBottom(rect), back);
-        label = text;
-    }
+    COLORREF back;
+    DrawColours(*defaultCell, label, back, erase);
+    // Unlike a text cell, an image cell always takes the skin's look.
+    PaintSkinnedBackground(dc, rect, erase, back, label);
     return true;
+}
+
+void CGridImageCell::TrackHover(bool inside) {
+    const bool changed = inside != m_bHover;
+    m_bHover = inside;
+    if (!inside) m_bPressed = false;
+    if (changed) Redraw();
 }
 
 void CGridImageCell::Redraw() const {
@@ -126,6 +87,13 @@ bool CGridImageCell::DrawSkinFrame(CDC* dc, int kind, int frame, int row) {
     dc->BitBlt(m_rcLastDrawn.left, m_rcLastDrawn.top, width, height, mask, x, y, SRCAND);
     dc->BitBlt(m_rcLastDrawn.left, m_rcLastDrawn.top, width, height, image, x, y, SRCINVERT);
     return true;
+}
+
+void CGridImageCell::DrawBuiltinRow(CDC* dc, CDC* image, CDC* mask, int width) {
+    constexpr int kBuiltinRow = 19;  // of each 20-pixel band
+    DrawThroughBuiltinMask(dc, m_rcLastDrawn.left, m_rcLastDrawn.top, std::min(m_rcLastDrawn.Width(), width),
+                           std::min(m_rcLastDrawn.Height(), kBuiltinRow), image, mask, 0,
+                           kBuiltinRow * static_cast<int>(GetData()));
 }
 
 CDC* CGridBuiltinBitmap::Get(CDC* reference) {

@@ -32,6 +32,9 @@ protected:
     // without a default cell. rect may shrink around a focus frame; label is the colour
     // a label on the cell takes.
     bool DrawBackground(CDC* dc, CRect& rect, BOOL erase, COLORREF& label);
+    // The hover flag from whether the mouse is inside the hot area; leaving it also ends a
+    // press. Redraws when the flag changes.
+    void TrackHover(bool inside);
     // Invalidates the last drawn rectangle in the grid window, with erasing.
     void Redraw() const;
     // The hot area of kind relative to the cell's top-left; empty without a skin.
@@ -41,6 +44,9 @@ protected:
     // Draws frame (x) of row (y) of the skin strip of kind at the cell's top-left, clipped
     // to the cell; false when the grid holds no image or mask of kind.
     bool DrawSkinFrame(CDC* dc, int kind, int frame, int row);
+    // Draws the row the item data picks of a built-in image (rows of 19 pixels, width
+    // pixels wide) at the cell's top-left, clipped to the cell.
+    void DrawBuiltinRow(CDC* dc, CDC* image, CDC* mask, int width);
 
     CRect m_rcLastDrawn;
     bool m_bHover = false;

@@ -18,6 +18,20 @@ bool IsNavigationKey(UINT key) {
 
 }  // namespace
 
+void ReportEndOfEdit(CWnd* editor, int row, int col, const CString& text, UINT lastKey) {
+    GridDisplayRequest request;
+    request.hdr.hwndFrom = editor->GetSafeHwnd();
+    request.hdr.idFrom = static_cast<UINT_PTR>(editor->GetDlgCtrlID());
+    request.hdr.code = LVN_ENDLABELEDIT;
+    request.item.mask = GVIF_TEXT | GVIF_PARAM;
+    request.item.row = row;
+    request.item.col = col;
+    request.item.strText = text;
+    request.item.lParam = static_cast<LPARAM>(lastKey);
+    if (CWnd* owner = editor->GetOwner())
+        owner->SendMessage(WM_NOTIFY, request.hdr.idFrom, reinterpret_cast<LPARAM>(&request));
+}
+
 CGridInPlaceEdit::CGridInPlaceEdit(int row, int col, LPCSTR text, UINT first, const CRect& rect)
     : m_nRow(row), m_nColumn(col), m_sInitText(text), m_bExitOnArrows(first != VK_LBUTTON), m_Rect(rect) {}
 
@@ -126,17 +140,7 @@ void CGridInPlaceEdit::EndEdit() {
     m_bEnded = true;
     const CString text = GetWindowText();
 
-    GridDisplayRequest request;
-    request.hdr.hwndFrom = m_hWnd;
-    request.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    request.hdr.code = LVN_ENDLABELEDIT;
-    request.item.mask = GVIF_TEXT | GVIF_PARAM;
-    request.item.row = m_nRow;
-    request.item.col = m_nColumn;
-    request.item.strText = text;
-    request.item.lParam = static_cast<LPARAM>(m_nLastChar);
-    if (CWnd* owner = GetOwner())
-        owner->SendMessage(WM_NOTIFY, request.hdr.idFrom, reinterpret_cast<LPARAM>(&request));
+    ReportEndOfEdit(this, m_nRow, m_nColumn, text, m_nLastChar);
 
     // Closed from the queue: the window may be inside one of its own handlers now.
     if (GetSafeHwnd()) PostMessage(WM_CLOSE);

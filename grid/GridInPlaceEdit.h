@@ -5,6 +5,10 @@
 
 #include "framework/Controls.h"
 
+// Tells the editor's owner (its parent when it has none) that editing of (row, col) ended
+// with text and the key that ended it, as LVN_ENDLABELEDIT from the editor's id.
+void ReportEndOfEdit(CWnd* editor, int row, int col, const CString& text, UINT lastKey);
+
 class CGridInPlaceEdit : public CEdit {
 public:
     // Opens an editor over rect, a child of parent with id; first is the key or character

@@ -128,13 +128,23 @@ TEST(GridCellEdit, NoEditorWindowMeansNoEditing) {
 }
 
 // ---------------------------------------------------------------------------- drop-down list
-TEST_F(GridEditing, ListEscapeRestoresTheTextAndEndsWithEscape) {
-    owner.grid.SetCellType(2, 1, RUNTIME_CLASS(CGridCellCombo));
-    auto* combo = static_cast<CGridCellCombo*>(owner.grid.GetCell(2, 1));
-    combo->SetOptions({"Pass", "Block", "Ask"});
-    owner.Key(VK_F2);
-    CWnd* edit = combo->GetEditWnd();
-    ASSERT_NE(nullptr, edit);
+// A drop-down list over cell (2, 1) of the options "Pass", "Block" and "Ask".
+class GridListEditing : public GridEditing {
+protected:
+    void SetUp() override {
+        GridEditing::SetUp();
+        owner.grid.SetCellType(2, 1, RUNTIME_CLASS(CGridCellCombo));
+        combo = static_cast<CGridCellCombo*>(owner.grid.GetCell(2, 1));
+        combo->SetOptions({"Pass", "Block", "Ask"});
+        owner.Key(VK_F2);
+        edit = combo->GetEditWnd();
+        ASSERT_NE(nullptr, edit);
+    }
+    CGridCellCombo* combo = nullptr;
+    CWnd* edit = nullptr;
+};
+
+TEST_F(GridListEditing, EscapeRestoresTheTextAndEndsWithEscape) {
     auto* list = static_cast<CGridInPlaceList*>(CWnd::FromHandlePermanent(::GetParent(edit->GetSafeHwnd())));
     ASSERT_NE(nullptr, list);
     EXPECT_EQ(3, list->GetCount());
@@ -146,13 +156,7 @@ TEST_F(GridEditing, ListEscapeRestoresTheTextAndEndsWithEscape) {
     EXPECT_FALSE(combo->IsEditing());
 }
 
-TEST_F(GridEditing, ListPicksAnOptionWithEnter) {
-    owner.grid.SetCellType(2, 1, RUNTIME_CLASS(CGridCellCombo));
-    auto* combo = static_cast<CGridCellCombo*>(owner.grid.GetCell(2, 1));
-    combo->SetOptions({"Pass", "Block", "Ask"});
-    owner.Key(VK_F2);
-    CWnd* edit = combo->GetEditWnd();
-    ASSERT_NE(nullptr, edit);
+TEST_F(GridListEditing, EnterTakesTheText) {
     ::SetWindowTextA(edit->GetSafeHwnd(), "Block");
     edit->SendMessage(WM_KEYUP, VK_RETURN, 1);
     ASSERT_TRUE(EditorGone());
