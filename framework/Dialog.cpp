@@ -22,12 +22,6 @@ thread_local bool t_initDialogFailed = false;
 // dialog manager's own procedure only asks for default processing.
 INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-// Posted by EndDialog to a modeless dialog to destroy it.
-UINT EndModelessMessage() {
-    static const UINT message = ::RegisterWindowMessageA("AfxEndModelessDialog");
-    return message;
-}
-
 const DLGTEMPLATE* LoadDialogTemplate(UINT id) {
     HINSTANCE module = AfxGetResourceHandle();
     HRSRC resource = ::FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));  // RT_DIALOG
@@ -229,12 +223,10 @@ void CDialog::EndDialog(int result) {
         m_modal->running = false;
         PostMessage(WM_NULL);  // wakes the modal loop should it be waiting
     } else if (m_hWnd) {
-        // A modeless dialog: the system's EndDialog would enable its owner, which a modal
-        // window elsewhere may be keeping disabled. The destruction waits for the caller's
-        // message to end, so code after EndDialog (a DestroyWindow of its own included)
-        // still finds the object.
+        // A modeless dialog is hidden, as the system's EndDialog does, but without that
+        // function's enabling of the owner, which a modal window elsewhere may be keeping
+        // disabled. The window stays, to be shown again or destroyed by whoever holds it.
         HideWithoutActivating();
-        PostMessage(EndModelessMessage(), 0, reinterpret_cast<LPARAM>(this));
     }
 }
 
@@ -243,10 +235,6 @@ void CDialog::HideWithoutActivating() {
 }
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == EndModelessMessage()) {
-        if (lParam == reinterpret_cast<LPARAM>(this)) DestroyWindow();
-        return 0;
-    }
     if (message == WM_NCDESTROY) m_modal = nullptr;  // a loop still running sees the window gone
     if (message == WM_INITDIALOG) {
         LRESULT result = 0;

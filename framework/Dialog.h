@@ -45,9 +45,8 @@ public:
     // The EndDialog result, or -1 when the dialog could not be made or WM_QUIT ended the
     // loop (the quit is posted again for the loop outside).
     virtual INT_PTR DoModal();
-    // Modal: ends the loop, DoModal returns result. Modeless: hides the window at once and
-    // destroys it (through DestroyWindow) when the current message is done, leaving the
-    // owner's enabled state as it is.
+    // Modal: ends the loop, DoModal returns result. Modeless: hides the window (it is not
+    // destroyed), leaving the owner's enabled state as it is.
     void EndDialog(int result);
 
     virtual BOOL OnInitDialog();

@@ -81,7 +81,12 @@ CAppInfoDlg* CAppInfoDlg::Open(CAppInfoDlg* dialog, CWnd* view) {
 }
 
 void CAppInfoDlg::Close() {
-    EndDialog(IDCANCEL);
+    ShowWindow(SW_HIDE);
+    PostMessage(WM_CLOSE);
+}
+
+void CAppInfoDlg::OnClose() {
+    DestroyWindow();
 }
 
 void CAppInfoDlg::SplitPath(const CString& path, CString& line1, CString& line2) {

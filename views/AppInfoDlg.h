@@ -1,8 +1,7 @@
 // The application information window: opened at the mouse pointer for a program of the
 // program filter view (rule mode: the program's file information, its rule's rights and
 // a Delete button) or of the net-state view (information mode: the file information
-// only). Cancel or the opening view closes it; the window frees itself when it is
-// destroyed.
+// only). The opening view closes it; the window frees itself when it is destroyed.
 #pragma once
 
 #include "HeapDialog.h"
@@ -24,8 +23,7 @@ public:
     static CAppInfoDlg* OpenForProgram(CWnd* view, const CString& path);
 
     // Hides the window at once and destroys it once the message being handled now is
-    // done (the end of a modeless dialog): a view closes the window from inside the
-    // window's own Delete click. Cancel does the same.
+    // done: a view closes the window from inside the window's own Delete click.
     void Close();
 
     // The path as the window's two path lines show it.
@@ -35,6 +33,7 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     void OnTimer(UINT_PTR id) override;
+    void OnClose() override;
     BOOL OnCmdMsg(UINT id, int code) override;
 
 private:

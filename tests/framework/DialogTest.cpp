@@ -213,7 +213,7 @@ TEST(DialogModeless, OnCreateFailureFailsCreate) {
     EXPECT_EQ(nullptr, dialog.m_hWnd);
 }
 
-TEST(DialogModeless, EndingHidesAndDestroysAndLeavesTheOwnerAlone) {
+TEST(DialogModeless, EndingHidesAndLeavesTheOwnerAlone) {
     CWnd owner;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
     for (const BOOL ownerEnabled : {FALSE, TRUE}) {
@@ -225,9 +225,9 @@ TEST(DialogModeless, EndingHidesAndDestroysAndLeavesTheOwnerAlone) {
         HWND handle = dialog.m_hWnd;
         dialog.EndDialog(IDCANCEL);
         EXPECT_FALSE(IsWindowVisible(handle)) << ownerEnabled;
-        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(handle); })) << ownerEnabled;
-        EXPECT_EQ(nullptr, dialog.m_hWnd) << ownerEnabled;
         EXPECT_EQ(ownerEnabled, owner.IsWindowEnabled()) << ownerEnabled;
+        dialog.ShowWindow(SW_SHOWNA);  // a tips window is shown again later
+        EXPECT_TRUE(IsWindowVisible(handle)) << ownerEnabled;
     }
 }
 

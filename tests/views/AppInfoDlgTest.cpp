@@ -135,10 +135,11 @@ TEST_F(AppInfoDlgTest, InformationModeShowsTheFileOnly) {
     CRect client;
     GetClientRect(window, &client);
     EXPECT_EQ(client.Size(), CRect(DefaultSkin().Face.MenuEdit_App.Dlg_Monitor).Size());
-    // Cancel hides the window at once; it goes when the click is done.
+    // Cancel hides the window; the view closes it later.
     SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_TRUE(IsWindow(window));
+    info->Close();
     ASSERT_TRUE(WaitForClosed(window));
 }
 
