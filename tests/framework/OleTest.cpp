@@ -142,7 +142,8 @@ public:
 
 TEST_F(OleThread, DropTargetHandsClientPointsAndDataToItsHandlers) {
     CWnd wnd;
-    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "drop", WS_POPUP | WS_VISIBLE, 100, 50, 200, 100, nullptr, nullptr));
+    // Hidden: a shown window would take the activation that other test programs watch.
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "drop", WS_POPUP, 100, 50, 200, 100, nullptr, nullptr));
     RecordingDropTarget target;
     ASSERT_TRUE(target.Register(&wnd));
     EXPECT_FALSE(target.Register(&wnd));  // once
