@@ -492,11 +492,13 @@ void CGridCtrl::InvalidateScrolledArea(int bar) {
 
 void CGridCtrl::OnHScroll(UINT code, UINT, CScrollBar*) {
     EndEditing();
+    m_TitleTip.Hide();
     Scroll(SB_HORZ, code);
 }
 
 void CGridCtrl::OnVScroll(UINT code, UINT, CScrollBar*) {
     EndEditing();
+    m_TitleTip.Hide();
     Scroll(SB_VERT, code);
 }
 

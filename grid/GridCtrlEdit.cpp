@@ -263,7 +263,7 @@ void CGridCtrl::OnNcDestroy() {
 
 // ---------------------------------------------------------------------------- in-place editing
 void CGridCtrl::OnEditCell(int row, int col, CPoint point, UINT ch) {
-    if (m_TitleTip.GetSafeHwnd()) m_TitleTip.Hide();
+    m_TitleTip.Hide();
     if (!IsValid(row, col) || !IsCellEditable(row, col)) return;
     EnsureVisible(row, col);
     CRect rect;

@@ -218,6 +218,13 @@ TEST_F(GridTitleTips, ShownOnlyForATextThatDoesNotFit) {
     owner.grid.GetTitleTip().Hide();
 }
 
+TEST_F(GridTitleTips, ScrollingHidesIt) {
+    owner.Move(CGridOwner::Centre(2, 1));
+    ASSERT_TRUE(TipShown());
+    owner.grid.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_FALSE(TipShown());
+}
+
 TEST_F(GridTitleTips, NotShownWhileTheProgramHasNoFocus) {
     ::SetFocus(nullptr);
     owner.Move(CGridOwner::Centre(2, 1));
