@@ -225,6 +225,19 @@ TEST_F(GridKeys, HomeAndEndGoToTheFirstAndLastColumns) {
     EXPECT_EQ(2, owner.grid.GetFocusCell().col);
 }
 
+TEST_F(GridKeys, TabWalksAlongTheRowAndOnToTheNext) {
+    owner.Key(VK_TAB);
+    EXPECT_EQ(CGridCellId(1, 2), owner.grid.GetFocusCell());
+    owner.Key(VK_TAB);
+    EXPECT_EQ(CGridCellId(2, 0), owner.grid.GetFocusCell()) << "past the last column: the next row's first";
+    {
+        CHeldKeys shift{VK_SHIFT};
+        owner.Key(VK_TAB);
+    }
+    EXPECT_EQ(CGridCellId(1, 2), owner.grid.GetFocusCell()) << "back past the first column: the row before's last";
+    EXPECT_EQ(Rows{1}, owner.SelectedRows()) << "Tab selects the new row, Shift or not";
+}
+
 TEST_F(GridKeys, ReadOnlyCellsOpenNoEditor) {
     owner.Key(VK_F2);
     owner.grid.SendMessage(WM_CHAR, 'a', 1);
