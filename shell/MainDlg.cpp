@@ -228,7 +228,10 @@ void CMainDlg::ApplySkin() {
     SetRoundRegion(m_face->Radius.x, m_face->Radius.y);
     m_background.LoadFile(m_face->Main_Dialog);
     LayoutControls();
-    SetButtonImages();
+    // The images are cut from the sheets only when they can be seen: the window starts
+    // hidden, and most starts never show it.
+    m_imagesPending = true;
+    if (IsWindowVisible()) SetButtonImages();
     Invalidate(TRUE);
 }
 
@@ -239,6 +242,7 @@ void CMainDlg::LayoutControls() {
 }
 
 void CMainDlg::SetButtonImages() {
+    m_imagesPending = false;
     CSkinData& skin = theApp.m_skinData;
     for (int i = 0; i < ControlCount; ++i) {
         const RECT& strip = m_images->*kControls[i].strip;
@@ -306,12 +310,18 @@ BOOL CMainDlg::OnEraseBkgnd(CDC* dc) {
     return TRUE;
 }
 
+void CMainDlg::OnShowWindow(BOOL show, UINT status) {
+    if (show && m_imagesPending) SetButtonImages();
+    CSkinDialog::OnShowWindow(show, status);
+}
+
 void CMainDlg::OnPaint() {
     // The tips show with the first showing of the window only.
     if (!m_firstPaintDone) {
         m_firstPaintDone = true;
-        if (theApp.m_skinData.Face.TipsForDay.Show) m_tips.ShowWindow(SW_SHOW);
+        if (theApp.m_skinData.Face.TipsForDay.Show) ShowTips();
     }
+    if (m_imagesPending) SetButtonImages();
     LayoutControls();
     PlaceLinkPanel();
     for (int id : kLinksOfPaint) Button(id).ShowWindow(theApp.ViewsExpanded ? SW_HIDE : SW_SHOW);
@@ -445,7 +455,11 @@ void CMainDlg::OnAbout() {
 
 void CMainDlg::OnShowTips() {
     ClosePopups();
-    m_tips.ShowWindow(SW_SHOW);
+    ShowTips();
+}
+
+void CMainDlg::ShowTips() {
+    if (m_tips.m_hWnd) m_tips.ShowWindow(SW_SHOW);
 }
 
 void CMainDlg::OnHelp(DWORD helpId) { AfxGetApp()->WinHelp(helpId, kHelpCommand); }

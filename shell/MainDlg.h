@@ -59,6 +59,7 @@ protected:
     void OnCancel() override;
     BOOL OnCmdMsg(UINT id, int code) override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void OnShowWindow(BOOL show, UINT status) override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     void OnDestroy() override;
@@ -84,6 +85,7 @@ private:
     void OnOptions();
     void OnAbout();
     void OnShowTips();
+    void ShowTips();
     void ShowStealthWarning();
     void OnTopmost();
     void OnHide();
@@ -125,4 +127,5 @@ private:
     CAlertBlink m_blink;
     bool m_built = false;
     bool m_firstPaintDone = false;
+    bool m_imagesPending = false;
 };

@@ -5,6 +5,8 @@
 
 #include <olectl.h>
 
+#include <cstdlib>
+
 namespace {
 
 // Releases a COM interface when it goes out of scope.
@@ -42,6 +44,33 @@ bool OpenFileStream(const char* path, IStream** stream, DWORD& size) {
     return true;
 }
 
+// A Windows bitmap file is mapped as it is, in its own colour depth: the OLE picture
+// loader would hold the whole file in memory and then keep a screen-depth copy, several
+// times the file's size for a skin's large sheets.
+HBITMAP LoadBitmapFile(const char* path) {
+    CFileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    char mark[2] = {};
+    DWORD read = 0;
+    if (!file.IsValid() || !ReadFile(file, mark, sizeof mark, &read, nullptr) || read != sizeof mark ||
+        mark[0] != 'B' || mark[1] != 'M')
+        return nullptr;
+    file.Close();
+    return static_cast<HBITMAP>(LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+}
+
+bool TakeBitmap(HBITMAP loaded, CBitmap& bitmap, SIZE& size) {
+    BITMAP info{};
+    if (!loaded || !GetObjectA(loaded, sizeof info, &info)) {
+        if (loaded) DeleteObject(loaded);
+        return false;
+    }
+    bitmap.DeleteObject();
+    bitmap.Attach(loaded);
+    size.cx = info.bmWidth;
+    size.cy = std::abs(info.bmHeight);
+    return true;
+}
+
 }  // namespace
 
 CMyFileBitmap::~CMyFileBitmap() {
@@ -61,6 +90,7 @@ int CMyFileBitmap::LoadFile(const char* path) {
 
 bool CMyFileBitmap::LoadPicture(const char* path, CBitmap& bitmap, SIZE& size) {
     if (!path || !*path) return false;
+    if (HBITMAP loaded = LoadBitmapFile(path)) return TakeBitmap(loaded, bitmap, size);
     CComRelease<IStream> stream;
     DWORD fileSize = 0;
     if (!OpenFileStream(path, &stream, fileSize)) return false;
@@ -75,18 +105,9 @@ bool CMyFileBitmap::LoadPicture(const char* path, CBitmap& bitmap, SIZE& size) {
         return false;
     }
     // The picture object destroys its bitmap when it is released: keep a copy.
-    HBITMAP copy = static_cast<HBITMAP>(
-        CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP, 0, 0, 0));
-    BITMAP info{};
-    if (!copy || !GetObjectA(copy, sizeof info, &info)) {
-        if (copy) DeleteObject(copy);
-        return false;
-    }
-    bitmap.DeleteObject();
-    bitmap.Attach(copy);
-    size.cx = info.bmWidth;
-    size.cy = info.bmHeight;
-    return true;
+    return TakeBitmap(static_cast<HBITMAP>(CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)),
+                                                     IMAGE_BITMAP, 0, 0, 0)),
+                      bitmap, size);
 }
 
 void CMyFileBitmap::Draw(const RECT& destination, CDC* dc, DWORD rop, int sourceX, int sourceY) const {
