@@ -18,6 +18,12 @@ export TESSARINE_VIRTUAL_DISPLAY=1
 . "$top/scripts/wine-session.sh"
 wine_session_start "$build"
 trap wine_session_stop EXIT
+# Benchmarks that count the wineserver's CPU read it from /proc by this id.
+for pid in $(pgrep -x wineserver); do
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+        export BENCH_WINESERVER_PID=$pid
+    fi
+done
 
 if [ "$#" -gt 0 ]; then
     programs=()
