@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,25 @@ TEST(GridCounts, RowsThatRunOutOfMemoryAreNotCounted) {
     EXPECT_EQ(-1, grid.GetRowHeight(2));
     EXPECT_NE(nullptr, grid.GetCell(1, 1));
     EXPECT_EQ(nullptr, grid.GetCell(2, 0));
+}
+
+// A grid made on a thread that chose the multi-threaded COM model cannot have OLE: it says
+// so and works all the same.
+TEST(GridConstruction, OleRefusedIsReportedAndTheGridStillWorks) {
+    RecordingApp app;
+    bool filled = false;
+    std::thread maker([&] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        {
+            CGridCtrl grid(2, 2, 1, 0);
+            filled = grid.GetRowCount() == 2 && grid.GetFixedRowCount() == 1 && grid.GetCell(1, 1);
+        }
+        CoUninitialize();
+    });
+    maker.join();
+    EXPECT_TRUE(filled);
+    ASSERT_EQ(1u, app.boxes.size());
+    EXPECT_EQ("OLE initialization failed. Make sure that the OLE libraries are the correct version", app.boxes[0]);
 }
 
 TEST(GridCounts, FixedRowsAndColumnsCarryTheirStateBits) {

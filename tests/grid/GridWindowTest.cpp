@@ -264,6 +264,36 @@ TEST_F(GridWindow, AFontGivenToTheGridIsTheDefaultCellsFont) {
     }
 }
 
+TEST_F(GridWindow, AutoSizeTakesTheWidestCellOfTheChosenRows) {
+    Open(300, 150, 3, 2);
+    grid.SetItemText(0, 1, "a header title wider than any cell");
+    grid.SetItemText(2, 1, "a cell");
+    grid.SetItemText(3, 1, "the widest data cell");
+    CClientDC dc(&grid);
+    const auto extent = [&](int row) { return grid.GetCell(row, 1)->GetCellExtent(&dc).cx; };
+    ASSERT_TRUE(grid.AutoSizeColumn(1, GVS_DATA));
+    EXPECT_EQ(extent(3), grid.GetColumnWidth(1));
+    ASSERT_TRUE(grid.AutoSizeColumn(1));  // the grid's style: header and data rows
+    EXPECT_EQ(extent(0), grid.GetColumnWidth(1));
+    ASSERT_TRUE(grid.AutoSizeColumn(1, GVS_HEADER));
+    EXPECT_EQ(extent(0), grid.GetColumnWidth(1));
+
+    const LOGFONTA* font = grid.GetCell(2, 0)->GetFont();
+    LOGFONTA tall = *font;
+    tall.lfHeight = -40;
+    grid.GetCell(2, 0)->SetFont(&tall);
+    grid.SetItemText(2, 0, "tall");
+    ASSERT_TRUE(grid.AutoSizeRow(2));
+    EXPECT_EQ(grid.GetCell(2, 0)->GetCellExtent(&dc).cy, grid.GetRowHeight(2));
+    EXPECT_GT(grid.GetRowHeight(2), kRowHeight);
+
+    EXPECT_FALSE(grid.AutoSizeColumn(2));
+    grid.SetColumnWidth(0, 0);
+    EXPECT_FALSE(grid.AutoSizeColumn(0));  // a hidden column stays hidden
+    EXPECT_FALSE(grid.AutoSizeRow(9));
+    CGridCell::ReleaseSharedFonts();
+}
+
 TEST(GridWheel, LinesSettingIsReadWithinItsBytes) {
     struct Case {
         const char* data;
