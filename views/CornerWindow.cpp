@@ -48,19 +48,23 @@ void CCornerWindow::MoveToRect() {
     MoveWindow(m_rect.left, m_rect.top, m_rect.Width(), std::max(0, m_rect.Height()));
 }
 
+void CCornerWindow::ShowAtRiseStart(int height) {
+    const int width = m_rect.Width();
+    m_rect.left = GetSystemMetrics(SM_CXSCREEN) - width - 1;
+    m_rect.top = GetSystemMetrics(SM_CYSCREEN) - BottomGap;
+    m_rect.bottom = m_rect.top + height;
+    m_rect.right = m_rect.left + width;
+    MoveToRect();
+    ShowWindow(SW_SHOWNOACTIVATE);
+}
+
 void CCornerWindow::GrowTick() {
     GetWindowRect(&m_rect);
     if (m_riseCount == 0) {
         m_height = m_rect.Height();
         m_step = m_height / MotionTicks;
         m_riseCount = m_sinkCount = MotionTicks;
-        const int width = m_rect.Width();
-        m_rect.left = GetSystemMetrics(SM_CXSCREEN) - width - 1;
-        m_rect.top = GetSystemMetrics(SM_CYSCREEN) - BottomGap;
-        m_rect.bottom = m_rect.top + m_step;
-        m_rect.right = m_rect.left + width;
-        MoveToRect();
-        ShowWindow(SW_SHOWNOACTIVATE);
+        ShowAtRiseStart(m_step);
     }
     m_rect.top -= m_step;
     if (--m_riseCount > 0) {
@@ -79,13 +83,7 @@ void CCornerWindow::SlideTick() {
     if (m_riseCount == 0) {
         m_height = m_rect.Height();
         m_riseCount = m_height / SlideStep;
-        const int width = m_rect.Width();
-        m_rect.left = GetSystemMetrics(SM_CXSCREEN) - width - 1;
-        m_rect.top = GetSystemMetrics(SM_CYSCREEN) - BottomGap;
-        m_rect.bottom = m_rect.top + m_height;
-        m_rect.right = m_rect.left + width;
-        MoveToRect();
-        ShowWindow(SW_SHOWNOACTIVATE);
+        ShowAtRiseStart(m_height);
     }
     m_rect.top -= SlideStep;
     m_rect.bottom -= SlideStep;

@@ -74,6 +74,9 @@ protected:
     int m_sinkCount = 0;
 
 private:
+    // The first rise tick: the window, that tall, at the corner with its top edge where
+    // the risen window's bottom edge goes, shown without activation.
+    void ShowAtRiseStart(int height);
     void GrowTick();
     void SlideTick();
     void SinkTick();

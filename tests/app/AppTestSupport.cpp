@@ -2,6 +2,19 @@
 
 #include "../support/WholeFile.h"
 
+bool IsFirewallRunning() {
+    HANDLE running = OpenMutexA(SYNCHRONIZE, FALSE, "{EA258B15-BF14-4e81-9A12-08E782806064}");
+    if (running) CloseHandle(running);
+    return running != nullptr;
+}
+
+bool CopyProgramFiles(const CTestFolder& folder) {
+    for (const char* file : {"Tessarine.exe", "Vantok.dll", "ZV.dll"}) {
+        if (!folder.CopyFromBuild(file)) return false;
+    }
+    return folder.CopyTreeFromBuild("Skins");
+}
+
 StandinDriver::StandinDriver() {
     m_device = CreateFileA("\\\\.\\QLMTrans", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 }

@@ -43,6 +43,12 @@ private:
     VantokCallLog* m_log;
 };
 
+// True while a firewall program runs in this prefix: its mutex exists.
+bool IsFirewallRunning();
+// Copies the firewall program, the stand-in filter and anti-spyware libraries and the
+// skins into the folder, as an installed program folder holds them.
+bool CopyProgramFiles(const CTestFolder& folder);
+
 // Option bytes of the rule file's header.
 const size_t kStartWithWindowsOffset = 78;
 const size_t kWelcomeOffset = 81;

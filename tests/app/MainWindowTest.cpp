@@ -20,7 +20,6 @@
 namespace {
 
 const DWORD kDeadlineMs = 20000;
-const char kMutexName[] = "{EA258B15-BF14-4e81-9A12-08E782806064}";
 const char kTimerPeriodSetting[] = "TESSARINE_TIMER_PERIOD_MS";
 const char kShortTimerPeriod[] = "1000";
 const char kUpdaterRuns[] = "updater-runs.txt";
@@ -46,11 +45,8 @@ public:
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        HANDLE running = OpenMutexA(SYNCHRONIZE, FALSE, kMutexName);
-        if (running) CloseHandle(running);
-        ASSERT_EQ(running, nullptr) << "a Tessarine started outside the test is running in this prefix";
-        for (const char* file : {"Tessarine.exe", "Vantok.dll", "ZV.dll"}) ASSERT_TRUE(m_folder.CopyFromBuild(file));
-        ASSERT_TRUE(m_folder.CopyTreeFromBuild("Skins"));
+        ASSERT_FALSE(IsFirewallRunning()) << "a Tessarine started outside the test is running in this prefix";
+        ASSERT_TRUE(CopyProgramFiles(m_folder));
         ASSERT_TRUE(m_driver.IsOpen()) << "the stand-in driver is not installed in this prefix";
         ASSERT_TRUE(m_zv.IsOpen());
         RunToEnd("-install");

@@ -4,6 +4,7 @@
 // rule file.
 #include "AppTestSupport.h"
 #include "ProgramRunner.h"
+#include "../skin/SkinTestWindows.h"
 #include "../support/TestFolder.h"
 
 #include "../../resources/TessarineRes.h"
@@ -19,7 +20,6 @@
 namespace {
 
 const DWORD kDeadlineMs = 20000;
-const char kMutexName[] = "{EA258B15-BF14-4e81-9A12-08E782806064}";
 const char kMail[] = "C:\\Apps\\Mail Client.exe";
 const BYTE kUnanswered = 0xEE;
 
@@ -50,15 +50,8 @@ std::vector<HWND> WindowsWith(int controlId) {
     return search.found;
 }
 
-std::string Text(HWND window, int id) {
-    char text[512] = {};
-    GetDlgItemTextA(window, id, text, sizeof text);
-    return text;
-}
-
-bool Shown(HWND window, int id) {
-    return (GetWindowLongA(GetDlgItem(window, id), GWL_STYLE) & WS_VISIBLE) != 0;
-}
+std::string Text(HWND window, int id) { return DialogItemText(window, id); }
+bool Shown(HWND window, int id) { return IsDialogItemShown(window, id); }
 
 void Click(HWND window, int id) {
     DWORD_PTR result = 0;
@@ -69,11 +62,8 @@ void Click(HWND window, int id) {
 class QueryEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        HANDLE running = OpenMutexA(SYNCHRONIZE, FALSE, kMutexName);
-        if (running) CloseHandle(running);
-        ASSERT_EQ(running, nullptr) << "a Tessarine started outside the test is running in this prefix";
-        for (const char* file : {"Tessarine.exe", "Vantok.dll", "ZV.dll"}) ASSERT_TRUE(m_folder.CopyFromBuild(file));
-        ASSERT_TRUE(m_folder.CopyTreeFromBuild("Skins"));
+        ASSERT_FALSE(IsFirewallRunning()) << "a Tessarine started outside the test is running in this prefix";
+        ASSERT_TRUE(CopyProgramFiles(m_folder));
         ASSERT_TRUE(m_calls.CreateEmpty());
         RunToEnd("-install");
         ASSERT_TRUE(m_runner.Start(m_folder.File("Tessarine.exe"), ""));

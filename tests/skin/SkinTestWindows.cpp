@@ -43,6 +43,23 @@ const char* RecordingClass() {
 
 }  // namespace
 
+std::string DialogItemText(HWND dialog, int id) {
+    char text[1024] = {};
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+bool IsDialogItemShown(HWND dialog, int id) {
+    return (GetWindowLongA(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+CRect DialogItemRect(HWND dialog, int id) {
+    CRect rect;
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 CWnd* TestHost() {
     static CWnd host;
     if (!host.m_hWnd) {

@@ -7,6 +7,7 @@
 #include "framework/Wnd.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // Dispatches the thread's messages until done() holds or timeoutMs pass; each message
@@ -15,6 +16,12 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs,
                const std::function<bool(const MSG&)>& filter = nullptr);
 // Dispatches what is queued now.
 void PumpPending();
+
+// A dialog control's text, whether its own style shows it, and its rectangle in the
+// dialog's client area; dialogs of other processes too.
+std::string DialogItemText(HWND dialog, int id);
+bool IsDialogItemShown(HWND dialog, int id);
+CRect DialogItemRect(HWND dialog, int id);
 
 // A visible top-level window that lives as long as the test program. Test windows are
 // its children: under Wine without a window manager, hiding or destroying a visible

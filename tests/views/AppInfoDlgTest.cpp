@@ -18,22 +18,9 @@ std::string ThisProgram() {
     return path;
 }
 
-std::string Text(HWND window, int id) {
-    char text[512] = {};
-    GetDlgItemTextA(window, id, text, sizeof text);
-    return text;
-}
-
-bool Shown(HWND window, int id) {
-    return (GetWindowLongA(GetDlgItem(window, id), GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-CRect ControlRect(HWND window, int id) {
-    CRect rect;
-    GetWindowRect(GetDlgItem(window, id), &rect);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
+std::string Text(HWND window, int id) { return DialogItemText(window, id); }
+bool Shown(HWND window, int id) { return IsDialogItemShown(window, id); }
+CRect ControlRect(HWND window, int id) { return DialogItemRect(window, id); }
 
 AppRuleRecord Rule(const std::string& path, BYTE access, BYTE passLock) {
     AppRuleRecord rule{};

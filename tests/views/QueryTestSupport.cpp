@@ -73,20 +73,15 @@ bool QueryFixture::WaitForClosed(HWND window) const {
 }
 
 std::string QueryFixture::Text(HWND window, int controlId) const {
-    char text[1024] = {};
-    GetDlgItemTextA(window, controlId, text, sizeof text);
-    return text;
+    return DialogItemText(window, controlId);
 }
 
 bool QueryFixture::Shown(HWND window, int controlId) const {
-    return (GetWindowLongA(GetDlgItem(window, controlId), GWL_STYLE) & WS_VISIBLE) != 0;
+    return IsDialogItemShown(window, controlId);
 }
 
 CRect QueryFixture::ControlRect(HWND window, int controlId) const {
-    CRect rect;
-    GetWindowRect(GetDlgItem(window, controlId), &rect);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
+    return DialogItemRect(window, controlId);
 }
 
 std::vector<AppRuleRecord> QueryFixture::AppRules() const {
