@@ -33,8 +33,10 @@ BOOL CAboutDlg::OnInitDialog() {
                   {m_webLink, face.Label_WebURL},         {m_copyright, face.Label_Copyright},
                   {m_company, face.Label_Corporation}};
     for (Placed& p : placed) p.control.MoveWindow(&p.rect);
-    m_close.Place(this, IDCANCEL, face.But_Close, &m_skin->Buttons.Bitmap, images.Close, &m_skin->ButtonsMask.Bitmap);
-    m_ok.Place(this, IDC_ABOUT_OK, face.But_Ok, &m_skin->Buttons.Bitmap, images.Ok);
+    PlaceSkinButtons(this,
+                     {{m_close, IDCANCEL, face.But_Close, images.Close, true},
+                      {m_ok, IDC_ABOUT_OK, face.But_Ok, images.Ok, false}},
+                     &m_skin->Buttons.Bitmap, &m_skin->ButtonsMask.Bitmap);
     SetRoundRegion(face.Radius.x, face.Radius.y);
     return TRUE;
 }

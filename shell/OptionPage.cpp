@@ -78,16 +78,11 @@ void COptionPage::LayOutPage(const RECT& page) {
 }
 
 void COptionPage::AttachButtons(const RECT& apply, const RECT& ok, const RECT& cancel, const OptionPageImages& images) {
-    CBitmap* sheet = &m_stores.skin->Buttons.Bitmap;
-    struct Button {
-        CMyBitmapButton& button;
-        UINT id;
-        const RECT& rect;
-        const RECT& strip;
-    } buttons[] = {{m_apply, IDC_OPTION_APPLY, apply, images.Apply},
-                   {m_ok, IDOK, ok, images.Ok},
-                   {m_cancel, IDCANCEL, cancel, images.Cancel}};
-    for (Button& b : buttons) b.button.Place(this, b.id, b.rect, sheet, b.strip);
+    PlaceSkinButtons(this,
+                     {{m_apply, IDC_OPTION_APPLY, apply, images.Apply, false},
+                      {m_ok, IDOK, ok, images.Ok, false},
+                      {m_cancel, IDCANCEL, cancel, images.Cancel, false}},
+                     &m_stores.skin->Buttons.Bitmap, nullptr);
 }
 
 void COptionPage::AttachCheck(CMyBitmapButton& check, UINT id, const RECT& rect, const RECT& strip) {

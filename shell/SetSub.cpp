@@ -60,21 +60,14 @@ BOOL CSetSub::OnInitDialog() {
     SetCaption(kOptionsCaption);
 
     m_background.LoadFile(face.Option_Dialog);
-    CBitmap* sheet = &m_stores.skin->Buttons.Bitmap;
-    CBitmap* mask = &m_stores.skin->ButtonsMask.Bitmap;
-    struct Button {
-        CMyBitmapButton& button;
-        UINT id;
-        const RECT& rect;
-        const RECT& strip;
-        bool masked;
-    } buttons[] = {{m_help, IDC_OPTIONS_HELP, face.TitleButHelp, images.TitleButHelp, true},
-                   {m_close, IDC_OPTIONS_CLOSE, face.But_Close, images.Close, true},
-                   {m_tabs[SystemPage], IDC_OPTIONS_TAB_SYSTEM, face.SubBut_system, images.System, false},
-                   {m_tabs[FirewallPage], IDC_OPTIONS_TAB_FIREWALL, face.SubBut_Firewall, images.Firewall, false},
-                   {m_tabs[PopupPage], IDC_OPTIONS_TAB_POPUP, face.SubBut_Popup, images.Popup, false},
-                   {m_tabs[SpywarePage], IDC_OPTIONS_TAB_SPYWARE, face.SubBut_Spyware, images.Spyware, false}};
-    for (Button& b : buttons) b.button.Place(this, b.id, b.rect, sheet, b.strip, b.masked ? mask : nullptr);
+    PlaceSkinButtons(this,
+                     {{m_help, IDC_OPTIONS_HELP, face.TitleButHelp, images.TitleButHelp, true},
+                      {m_close, IDC_OPTIONS_CLOSE, face.But_Close, images.Close, true},
+                      {m_tabs[SystemPage], IDC_OPTIONS_TAB_SYSTEM, face.SubBut_system, images.System, false},
+                      {m_tabs[FirewallPage], IDC_OPTIONS_TAB_FIREWALL, face.SubBut_Firewall, images.Firewall, false},
+                      {m_tabs[PopupPage], IDC_OPTIONS_TAB_POPUP, face.SubBut_Popup, images.Popup, false},
+                      {m_tabs[SpywarePage], IDC_OPTIONS_TAB_SPYWARE, face.SubBut_Spyware, images.Spyware, false}},
+                     &m_stores.skin->Buttons.Bitmap, &m_stores.skin->ButtonsMask.Bitmap);
 
     m_pageFrame.SubclassDlgItem(IDC_OPTIONS_PAGE_FRAME, this);
     m_pageFrame.MoveWindow(&face.Sub_Fram);

@@ -21,19 +21,12 @@ BOOL CTipsDlg::OnInitDialog() {
     SetRoundRegion(face.Radius.x, face.Radius.y);
 
     m_background.LoadFile(face.Tips_Dialog);
-    CBitmap* sheet = &m_skin->Buttons.Bitmap;
-    struct Button {
-        CMyBitmapButton& button;
-        UINT id;
-        const RECT& rect;
-        const RECT& strip;
-        bool masked;
-    } buttons[] = {{m_showAtStartup, IDC_TIPS_SHOW, face.Check, images.Check, false},
-                   {m_next, IDC_TIPS_NEXT, face.But_Next, images.Next, false},
-                   {m_close, IDC_TIPS_CLOSE, face.But_Close, images.Close, true},
-                   {m_close2, IDCANCEL, face.But_Close2, images.Close2, false}};
-    CBitmap* mask = &m_skin->ButtonsMask.Bitmap;
-    for (Button& b : buttons) b.button.Place(this, b.id, b.rect, sheet, b.strip, b.masked ? mask : nullptr);
+    PlaceSkinButtons(this,
+                     {{m_showAtStartup, IDC_TIPS_SHOW, face.Check, images.Check, false},
+                      {m_next, IDC_TIPS_NEXT, face.But_Next, images.Next, false},
+                      {m_close, IDC_TIPS_CLOSE, face.But_Close, images.Close, true},
+                      {m_close2, IDCANCEL, face.But_Close2, images.Close2, false}},
+                     &m_skin->Buttons.Bitmap, &m_skin->ButtonsMask.Bitmap);
     m_showAtStartup.SetToggle();
     m_showAtStartup.SetState(face.Show ? 1 : 0);
     struct Label {

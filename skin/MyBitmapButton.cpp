@@ -49,6 +49,10 @@ void CMyBitmapButton::Place(CWnd* parent, UINT id, const RECT& rect, CBitmap* sh
     if (mask) SetMask(mask, strip);
 }
 
+void PlaceSkinButtons(CWnd* parent, std::initializer_list<SkinButtonPlace> buttons, CBitmap* sheet, CBitmap* mask) {
+    for (const SkinButtonPlace& b : buttons) b.button.Place(parent, b.id, b.rect, sheet, b.strip, b.masked ? mask : nullptr);
+}
+
 void CMyBitmapButton::SetImage(CBitmap* sheet, const RECT& strip) { TakeStrip(m_image, sheet, strip); }
 
 void CMyBitmapButton::SetMask(CBitmap* sheet, const RECT& strip) { TakeStrip(m_mask, sheet, strip); }

@@ -8,6 +8,8 @@
 #include "../framework/Dc.h"
 #include "../framework/Gdi.h"
 
+#include <initializer_list>
+
 // A button's own copy of one strip, selected into a memory context for painting.
 class CStripCopy {
 public:
@@ -82,3 +84,15 @@ private:
     int m_state = 0;
     int m_toggle = 0;
 };
+
+// One row of a window's skin table of image buttons: the button, its control id, where
+// it goes and its strip; a masked button takes the same strip of the mask sheet.
+struct SkinButtonPlace {
+    CMyBitmapButton& button;
+    UINT id;
+    const RECT& rect;
+    const RECT& strip;
+    bool masked;
+};
+// CMyBitmapButton::Place for every row of the table.
+void PlaceSkinButtons(CWnd* parent, std::initializer_list<SkinButtonPlace> buttons, CBitmap* sheet, CBitmap* mask);
