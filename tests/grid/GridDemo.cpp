@@ -1,12 +1,10 @@
-// A skinned list of a few hundred rows for a look at the grid under a display:
-// GridDemo.exe [skin folder] (default: Skins\default\ beside the program). Not a test; it
-// stays open until closed.
+// A skinned list of a few hundred rows for a look at the grid under a display, with the
+// default skin beside the program. Not a test; it stays open until closed.
 #include "GridTestRes.h"
 
-#include "engine/Utility.h"
 #include "framework/Dialog.h"
 #include "resources/TessarineRes.h"
-#include "skin/SkinData.h"
+#include "tests/views/DefaultSkin.h"
 #include "views/ListHelpers.h"
 
 #include <cstdio>
@@ -70,13 +68,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const CString folder = argc > 1 ? CString(argv[1]) : GetModuleFolder() + "Skins\\default\\";
-    CSkinData skin;
-    skin.SetSkinFolder(folder);
-    skin.SetFaceFilePath(folder + "FaceDatas.inf");
-    skin.SetButtonFilePath(folder + "ButsData.inf");
-    skin.Load();
-    CGridDemo demo(skin);
+int main() {
+    CGridDemo demo(DefaultSkin());
     return static_cast<int>(demo.DoModal());
 }

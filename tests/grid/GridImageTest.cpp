@@ -1,9 +1,7 @@
 // The skinned cells' image cache: strips cut from the skin sheets, replaced with the skin.
 #include "GridTestSupport.h"
 
-#include "framework/Module.h"
-#include "skin/SkinData.h"
-#include "engine/Utility.h"
+#include "tests/views/DefaultSkin.h"
 #include "resources/TessarineRes.h"
 #include "tests/skin/SkinTestWindows.h"
 
@@ -132,12 +130,7 @@ TEST_F(GridImages, FrameAndHotRectanglesComeFromTheSkinBlock) {
 
 // The shipped skin's strips, cut as the views cut them.
 TEST_F(GridImages, DefaultSkinStrips) {
-    const CString folder = GetModuleFolder() + "Skins\\default\\";
-    CSkinData skin;
-    skin.SetSkinFolder(folder);
-    skin.SetFaceFilePath(folder + "FaceDatas.inf");
-    skin.SetButtonFilePath(folder + "ButsData.inf");
-    skin.Load();
+    CSkinData& skin = DefaultSkin();
     const GridButtonBlock& strips = skin.Images.Grid_Cell;
     const struct {
         int kind;
