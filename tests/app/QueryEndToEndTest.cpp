@@ -298,4 +298,30 @@ TEST_F(QueryEndToEnd, SiteQueriesAndOtherRequests) {
     EXPECT_TRUE(WindowsWith(IDC_SITE).empty());
 }
 
+// The scenario player, as the filter side's stand-in, asks about a site and about a
+// program it sees again, and waits for the answers the program gives by itself: the site
+// query's time-out after its short hold, and Pass for a request it does not ask about.
+TEST_F(QueryEndToEnd, TheScenarioPlayersRequestsAreAnswered) {
+    m_folder.Write("scenario.txt",
+                   "timeout 15000\n"
+                   "session web state=site site=ads.example.com path=\"C:\\Apps\\Web Browser.exe\"\n"
+                   "expect-state web sitetaken\n"
+                   "expect-answer web timeout\n"
+                   "session other state=153 path=\"C:\\Apps\\Other.exe\"\n"
+                   "expect-answer other pass\n");
+    const std::string player = BuildFolder() + "ScenarioPlayer.exe";
+    std::string commandLine = "\"" + player + "\" \"" + m_folder.File("scenario.txt") + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(player.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process));
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u) << "every expectation of the scenario met";
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
 }  // namespace
