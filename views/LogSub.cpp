@@ -105,6 +105,33 @@ void CLogSub::OnLogEntry(WPARAM log, const LogRecord& record) {
     m_logFile.Append(&record, header ? header->logSizeLimit : kDefaultLogLimitMegabytes);
 }
 
+BOOL CLogSub::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const GridCellNotify* notify = reinterpret_cast<const GridCellNotify*>(lParam);
+    if (notify && notify->hdr.idFrom == IDC_GRID) {
+        switch (notify->hdr.code) {
+        case NM_DBLCLK: OnGridDblClick(notify->iRow, notify->iColumn); return TRUE;
+        case NM_RCLICK: OnGridRClick(notify->iRow, notify->iColumn); return TRUE;
+        default: break;
+        }
+    }
+    return CSkinDialog::OnNotify(wParam, lParam, result);
+}
+
+void CLogSub::OnGridDblClick(int row, int column) {
+    if (row != 0 || column != 0) return;
+    for (int i = 0; i < LOG_COLUMNS; ++i) m_grid.SetColumnWidth(i, kLogViewColumns.widths[i]);
+    m_grid.Refresh();
+}
+
+void CLogSub::OnGridRClick(int row, int) {
+    m_rightClickRow = row;
+    if (row <= 0) {
+        m_grid.ClearSelection();
+        return;
+    }
+    m_grid.SelectRange(CGridCellRange(row, 0, row, m_grid.GetColumnCount() - 1));
+}
+
 void CLogSub::LayoutView() {
     if (m_face) LayOutViewPage(*this, m_grid, *m_face, m_context.Expanded());
 }

@@ -27,11 +27,13 @@ public:
 
     CGridCtrl& GetGrid() { return m_grid; }
     CLogFile& GetLogFile() { return m_logFile; }
+    int GetRightClickRow() const { return m_rightClickRow; }
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     // The view is a page of the main window: a press never drags it.
@@ -41,6 +43,8 @@ private:
     void OnLogEntry(WPARAM log, const LogRecord& record);
     // False for a "Pass" record, which gets no row.
     bool AddRecordRow(const LogRecord& record);
+    void OnGridDblClick(int row, int column);
+    void OnGridRClick(int row, int column);
     void LayoutView();
 
     ViewContext m_context;
@@ -50,4 +54,5 @@ private:
     CImageList m_images;
     CProgramInfoCache m_programs;
     int m_gridHidden = 255;
+    int m_rightClickRow = -1;
 };

@@ -1,6 +1,7 @@
 #include "MonitorSub.h"
 
 #include "AclAppBlockMsg.h"
+#include "AppInfoDlg.h"
 #include "ListHelpers.h"
 #include "SessionSlots.h"
 #include "ViewPage.h"
@@ -8,6 +9,7 @@
 #include "../engine/Utility.h"
 #include "../engine/WindowMessages.h"
 #include "../framework/Sound.h"
+#include "../grid/GridBtnCell.h"
 #include "../resources/TessarineRes.h"
 
 namespace {
@@ -152,6 +154,7 @@ int CMonitorSub::AddRow(const AclEventRecord& slot, const CString& remote) {
     m_grid.SetItemData(row, NET_PROGRAM, slot.sessionId);
     if (CGridCellBase* cell = m_grid.GetCell(row, NET_PROGRAM)) cell->SetImage(row - 1);
     m_grid.SetItemText(row, NET_PROGRAM, ProgramEndText(program.displayName, slot.localPort));
+    if (!m_grid.SetCellType(row, NET_ACTION, RUNTIME_CLASS(CGridBtnCell))) return -1;
     for (int column = 0; column < NET_COLUMNS; ++column)
         m_grid.SetItemState(row, column, m_grid.GetItemState(row, column) | GVIS_READONLY);
     return row;
@@ -197,9 +200,114 @@ void CMonitorSub::RemoveRow(int row) {
     Invalidate();
 }
 
+void CMonitorSub::ShutSession(int row) {
+    const DWORD inUse = static_cast<DWORD>(m_grid.GetItemData(row, NET_REMOTE));
+    const DWORD sessionId = static_cast<DWORD>(m_grid.GetItemData(row, NET_PROGRAM));
+    AclEventRecord* slot = nullptr;
+    for (LPARAM i = 0; (slot = m_context.SessionSlot(i)) != nullptr; ++i) {
+        if (slot->inUse == inUse && slot->sessionId == sessionId) break;
+    }
+    if (!slot) return;
+    // A connection the filter side has ended meanwhile keeps its end: the next update
+    // logs it, frees the slot and removes the row.
+    if (!ShutSessionSlot(*slot)) return;
+    m_traffic.Remove(inUse, sessionId);
+    RemoveRow(row);
+    SendRuleActive(slot->ruleNumber, 0);
+    Invalidate();
+}
+
 void CMonitorSub::SendRuleActive(LONG rule, LPARAM active) {
     if (m_context.programFilterView)
         m_context.programFilterView->SendMessage(WM_RULE_ACTIVE, static_cast<WPARAM>(rule), active);
+}
+
+BOOL CMonitorSub::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == ID_ADD_BANNED_SITE) AddToBannedSites();
+    return CSkinDialog::OnCommand(wParam, lParam);
+}
+
+void CMonitorSub::AddToBannedSites() {
+    if (m_clickRow < 1 || !m_context.bannedSites) return;
+    const CString text = m_grid.GetItemText(m_clickRow, NET_REMOTE);
+    const int colon = text.Find(':');
+    // The host part without the space before " : "; a text that starts with its ":"
+    // has no host at all.
+    CString host = colon > 0 ? text.Left(colon - 1) : CString();
+    if (host.IsEmpty()) return;
+    m_context.bannedSites->SendMessage(WM_ADD_BANNED_SITE, 0, reinterpret_cast<LPARAM>(&host));
+}
+
+BOOL CMonitorSub::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const GridCellNotify* notify = reinterpret_cast<const GridCellNotify*>(lParam);
+    if (notify && notify->hdr.idFrom == IDC_GRID) {
+        switch (notify->hdr.code) {
+        case NM_CLICK: OnGridClick(notify->iRow, notify->iColumn); return TRUE;
+        case NM_DBLCLK: OnGridDblClick(notify->iRow, notify->iColumn); return TRUE;
+        case NM_RCLICK: OnGridRClick(notify->iRow, notify->iColumn); return TRUE;
+        default: break;
+        }
+    }
+    return CSkinDialog::OnNotify(wParam, lParam, result);
+}
+
+void CMonitorSub::CloseInfoPopup() {
+    if (CAppInfoDlg* info = static_cast<CAppInfoDlg*>(CWnd::FromHandlePermanent(InfoWindow()))) info->Close();
+    m_info = nullptr;
+}
+
+HWND CMonitorSub::InfoWindow() const {
+    return m_info && ::IsWindow(m_info) ? m_info : nullptr;
+}
+
+void CMonitorSub::OnGridClick(int row, int column) {
+    CloseInfoPopup();
+    m_clickRow = row;
+    if (row <= 0) {
+        m_grid.ClearSelection();
+        return;
+    }
+    if (column == NET_ACTION && m_grid.GetItemData(row, NET_ACTION) != 0) ShutSession(row);
+}
+
+void CMonitorSub::OnGridDblClick(int row, int column) {
+    CloseInfoPopup();
+    if (row == 0 && column == 0) {
+        for (int i = 0; i < NET_COLUMNS; ++i) m_grid.SetColumnWidth(i, kNetStateColumns.widths[i]);
+        m_grid.Invalidate();
+    }
+    m_clickRow = row;
+    if (row <= 0) m_grid.ClearSelection();
+}
+
+void CMonitorSub::OnGridRClick(int row, int column) {
+    CloseInfoPopup();
+    m_clickRow = row;
+    if (row <= 0) {
+        m_grid.ClearSelection();
+        return;
+    }
+    m_grid.SelectRange(CGridCellRange(row, 0, row, m_grid.GetColumnCount() - 1));
+    if (column == NET_PROGRAM) {
+        OpenInfoPopup(row);
+        return;
+    }
+    if (column != NET_REMOTE) return;
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_TRAY_MENU)) return;
+    CMenu* sites = menu.GetSubMenu(1);
+    if (!sites) return;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    sites->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, this);
+}
+
+void CMonitorSub::OpenInfoPopup(int row) {
+    const TrafficEntry* entry = m_traffic.Find(static_cast<DWORD>(m_grid.GetItemData(row, NET_REMOTE)),
+                                               static_cast<DWORD>(m_grid.GetItemData(row, NET_PROGRAM)));
+    const AclEventRecord* slot = entry ? m_context.SessionSlot(entry->slotIndex) : nullptr;
+    if (!slot || InfoWindow()) return;
+    if (CAppInfoDlg* info = CAppInfoDlg::OpenForProgram(this, ReadSharedText(slot->appPath))) m_info = info->m_hWnd;
 }
 
 void CMonitorSub::LayoutControls() {

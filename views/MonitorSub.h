@@ -25,6 +25,8 @@ public:
     BOOL Create(CWnd* parent);
     BOOL DestroyWindow() override;
     void ApplySkin();
+    // Frees the information window when one is open.
+    void CloseInfoPopup();
 
     CGridCtrl& GetGrid() { return m_grid; }
     CFluxMeter& GetMeter() { return m_meter; }
@@ -34,7 +36,9 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
@@ -49,7 +53,15 @@ private:
     void ShowBlockedAlert(const AclEventRecord& slot);
     void LogSession(const LogRecord& record);
     void RemoveRow(int row);
+    void ShutSession(int row);
+    void AddToBannedSites();
     void SendRuleActive(LONG rule, LPARAM active);
+    void OnGridClick(int row, int column);
+    void OnGridDblClick(int row, int column);
+    void OnGridRClick(int row, int column);
+    // The information window of a row's program: one at a time.
+    void OpenInfoPopup(int row);
+    HWND InfoWindow() const;
     void LayoutControls();
 
     ViewContext m_context;
@@ -59,5 +71,7 @@ private:
     CImageList m_images;
     CProgramInfoCache m_programs;
     CTrafficTable m_traffic;
+    int m_clickRow = -1;
+    HWND m_info = nullptr;
     LogRecord m_record{};
 };

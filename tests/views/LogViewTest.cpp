@@ -1,5 +1,6 @@
 // The log view on its own: the records of the log file read back at start, and the
 // records the net-state view sends, shown and appended unless they are passes.
+#include "views/ListHelpers.h"
 #include "views/LogSub.h"
 
 #include "DefaultSkin.h"
@@ -121,6 +122,20 @@ TEST_F(LogViewTest, AnUnreadableLogLeavesTheGridEmptyAndLoggingGoesOn) {
     LogRecord block = Record(1, "", "C:\\a.exe");
     view->SendMessage(WM_LOG_ENTRY, kApplicationLog, reinterpret_cast<LPARAM>(&block));
     EXPECT_EQ(Rows(*view), 1);
+}
+
+TEST_F(LogViewTest, HeaderDoubleClickRestoresTheWidths) {
+    auto view = Open();
+    CGridCtrl& grid = view->GetGrid();
+    for (int i = 0; i < LOG_COLUMNS; ++i) grid.SetColumnWidth(i, 10);
+    GridCellNotify notify{};
+    notify.hdr.hwndFrom = grid.m_hWnd;
+    notify.hdr.idFrom = 1165;
+    notify.hdr.code = static_cast<UINT>(NM_DBLCLK);
+    notify.iRow = 0;
+    notify.iColumn = 0;
+    view->SendMessage(WM_NOTIFY, 1165, reinterpret_cast<LPARAM>(&notify));
+    for (int i = 0; i < LOG_COLUMNS; ++i) EXPECT_EQ(grid.GetColumnWidth(i), kLogViewColumns.widths[i]);
 }
 
 }  // namespace

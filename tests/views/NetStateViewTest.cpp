@@ -2,6 +2,7 @@
 // them: slots of a memory of the test's own, posted updates, the options of a rule
 // header of the test's own, and windows that record what the views send.
 #include "views/LogSub.h"
+#include "views/ListHelpers.h"
 #include "views/MonitorSub.h"
 #include "views/TrafficAnim.h"
 
@@ -46,12 +47,17 @@ public:
     CWnd* Window() { return &m_window; }
 
     std::vector<MSG> messages;
+    bool isSitesList = false;
+    std::vector<std::string> bannedHosts;
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<CCapture*>(GetWindowLongPtrA(window, GWLP_USERDATA));
         if (self && message >= WM_USER) {
             self->messages.push_back(MSG{window, message, wParam, lParam, 0, {}});
+            // WM_ADD_BANNED_SITE shares its value with the main window's WM_ALERT_BLINK.
+            if (message == WM_ADD_BANNED_SITE && self->isSitesList && lParam)
+                self->bannedHosts.push_back(reinterpret_cast<const CString*>(lParam)->GetString());
             return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);
@@ -92,6 +98,9 @@ protected:
         header.logSizeLimit = 5;
         g_sounds.clear();
         AfxSetSoundHook(RecordSound);
+        banned.isSitesList = true;
+        // The information window reads the program's skin store.
+        SetSkinStore(&DefaultSkin());
 
         ViewContext context;
         context.skin = &DefaultSkin();
@@ -147,6 +156,16 @@ protected:
         for (const MSG& m : capture.messages) n += m.message == message;
         return n;
     }
+    void Notify(int code, int row, int column) {
+        GridCellNotify notify{};
+        notify.hdr.hwndFrom = view->GetGrid().m_hWnd;
+        notify.hdr.idFrom = IDC_GRID;
+        notify.hdr.code = static_cast<UINT>(code);
+        notify.iRow = row;
+        notify.iColumn = column;
+        view->SendMessage(WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&notify));
+    }
+
     CTestFolder folder;
     AclEventRecord slots[kSlots];
     AclFileHeader header;
@@ -310,6 +329,34 @@ TEST_F(NetStateViewTest, NothingIsRaisedWithoutARuleBase) {
     EXPECT_EQ(slots[0].inUse, 0u);
 }
 
+TEST_F(NetStateViewTest, ShutWritesTwentyOnlyOnAnOpenConnection) {
+    Open(3, 33);
+    Update(3);
+    CGridCtrl& grid = view->GetGrid();
+    ASSERT_EQ(Rows(grid), 1);
+    grid.GetCell(1, NET_ACTION)->SetData(1);  // the button reports a press
+    Notify(NM_CLICK, 1, NET_ACTION);
+    EXPECT_EQ(slots[3].state, SESSION_SHUT);
+    EXPECT_EQ(Rows(grid), 0);
+    EXPECT_EQ(view->GetImages().GetImageCount(), 0);
+    EXPECT_EQ(programs.messages.back().wParam, 7u);
+    EXPECT_EQ(programs.messages.back().lParam, 0);
+
+    // The filter side ended the connection just before the click: its end is kept.
+    Open(4, 44);
+    Update(4);
+    slots[4].result = 1;
+    slots[4].state = SESSION_CLOSED;
+    grid.GetCell(1, NET_ACTION)->SetData(1);
+    Notify(NM_CLICK, 1, NET_ACTION);
+    EXPECT_EQ(slots[4].state, SESSION_CLOSED);
+    const int logged = Rows(log->GetGrid());
+    Update(4);
+    EXPECT_EQ(Rows(log->GetGrid()), logged + 1) << "the end is logged";
+    EXPECT_EQ(slots[4].inUse, 0u) << "and the slot freed";
+    EXPECT_EQ(Rows(grid), 0);
+}
+
 TEST_F(NetStateViewTest, RowsAndIconsStayInStep) {
     for (int i = 1; i <= 4; ++i) {
         Open(i, 50 + i);
@@ -322,6 +369,63 @@ TEST_F(NetStateViewTest, RowsAndIconsStayInStep) {
     EXPECT_EQ(view->GetImages().GetImageCount(), 3);
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(grid.GetCell(r, NET_PROGRAM)->GetImage(), r - 1) << r;
     EXPECT_EQ(Cell(grid, 2, NET_PROGRAM), "browser : 1045");
+}
+
+TEST_F(NetStateViewTest, AddToBannedSitesSendsTheHostPart) {
+    Open(1, 1);
+    Update(1);
+    AclEventRecord& named = Open(2, 2);
+    strcpy(named.siteName, ":evil");
+    Update(2);
+    Notify(NM_CLICK, 1, NET_REMOTE);
+    view->SendMessage(WM_COMMAND, ID_ADD_BANNED_SITE, 0);
+    ASSERT_EQ(banned.bannedHosts.size(), 1u);
+    EXPECT_EQ(banned.bannedHosts[0], "10.0.0.5");
+
+    Notify(NM_CLICK, 2, NET_REMOTE);
+    view->SendMessage(WM_COMMAND, ID_ADD_BANNED_SITE, 0);
+    EXPECT_EQ(banned.bannedHosts.size(), 1u) << "a site that starts with \":\" has no host to add";
+}
+
+TEST_F(NetStateViewTest, HeaderDoubleClickRestoresTheWidths) {
+    CGridCtrl& grid = view->GetGrid();
+    for (int i = 0; i < NET_COLUMNS; ++i) grid.SetColumnWidth(i, 10);
+    Notify(NM_DBLCLK, 0, 0);
+    for (int i = 0; i < NET_COLUMNS; ++i) EXPECT_EQ(grid.GetColumnWidth(i), kNetStateColumns.widths[i]);
+}
+
+}  // namespace
+
+namespace {
+
+BOOL CALLBACK CollectInfo(HWND window, LPARAM found) {
+    if (IsWindowVisible(window) && GetDlgItem(window, IDC_INFO_PRODUCT))
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+std::vector<HWND> InfoWindows() {
+    std::vector<HWND> found;
+    EnumThreadWindows(GetCurrentThreadId(), CollectInfo, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST_F(NetStateViewTest, RightClickOnTheProgramOpensOneInformationWindow) {
+    Open(1, 1);
+    Update(1);
+    Notify(NM_RCLICK, 1, NET_STATUS);
+    EXPECT_TRUE(InfoWindows().empty()) << "a right click elsewhere only selects the row";
+    EXPECT_TRUE(view->GetGrid().IsCellSelected(1, NET_REMOTE));
+
+    Notify(NM_RCLICK, 1, NET_PROGRAM);
+    ASSERT_EQ(InfoWindows().size(), 1u);
+    const HWND first = InfoWindows()[0];
+    Notify(NM_RCLICK, 1, NET_PROGRAM);
+    PumpPending();
+    ASSERT_EQ(InfoWindows().size(), 1u) << "one information window at a time";
+    EXPECT_FALSE(IsWindow(first) && IsWindowVisible(first));
+    const HWND second = InfoWindows()[0];
+    Notify(NM_CLICK, 1, NET_REMOTE);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(second); }, kDeadlineMs)) << "a click closes it";
 }
 
 }  // namespace
