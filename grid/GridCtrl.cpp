@@ -583,10 +583,9 @@ LRESULT CGridCtrl::SendDisplayRequest(GridDisplayRequest* request) {
     request->hdr.hwndFrom = m_hWnd;
     request->hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
     request->hdr.code = LVN_GETDISPINFO;
-    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-    if (!owner) owner = ::GetParent(m_hWnd);
-    if (!owner || !::IsWindow(owner)) return 0;
-    return ::SendMessageA(owner, WM_NOTIFY, request->hdr.idFrom, reinterpret_cast<LPARAM>(request));
+    CWnd* owner = GetOwner();
+    if (!owner || !owner->IsWindow()) return 0;
+    return owner->SendMessage(WM_NOTIFY, request->hdr.idFrom, reinterpret_cast<LPARAM>(request));
 }
 
 CGridCellBase* CGridCtrl::GetVirtualCell(int row, int col) const {

@@ -106,10 +106,12 @@ void CGridCtrl::OnDraw(CDC* dc) {
     };
     const int endRow = visible.GetMaxRow() + 1;
     const int endCol = visible.GetMaxCol() + 1;
+    if (m_bVirtualMode) SendCacheHint(visible);
     drawPass(0, m_nFixedRows, 0, 0, m_nFixedCols, 0, false);
     drawPass(visible.GetMinRow(), endRow, fixedHeight, 0, m_nFixedCols, 0, true);
     drawPass(0, m_nFixedRows, 0, visible.GetMinCol(), endCol, fixedWidth, true);
     drawPass(visible.GetMinRow(), endRow, fixedHeight, visible.GetMinCol(), endCol, fixedWidth, true);
+    if (m_bVirtualMode) SendCacheHint(CGridCellRange());
 
     CPen pen(PS_SOLID, 0, m_crGridLineColour);
     dc->SelectObject(&pen);
@@ -365,9 +367,11 @@ BOOL CGridCtrl::AutoSizeColumn(int col, UINT style, BOOL resetScroll) {
     const int first = (style & GVS_HEADER) ? 0 : m_nFixedRows;
     const int last = (style & GVS_DATA) ? m_nRows - 1 : m_nFixedRows - 1;
     long width = 0;
+    if (m_bVirtualMode) SendCacheHint(CGridCellRange(first, col, last, col));
     for (int row = first; row <= last; ++row) {
         if (CGridCellBase* cell = GetCell(row, col)) width = std::max<long>(width, cell->GetCellExtent(&dc).cx);
     }
+    if (m_bVirtualMode) SendCacheHint(CGridCellRange());
     m_arColWidths[col] = static_cast<UINT>(width);
     if (resetScroll) ResetScrollBars();
     return TRUE;
@@ -378,9 +382,11 @@ BOOL CGridCtrl::AutoSizeRow(int row, BOOL resetScroll) {
     CClientDC dc(this);
     if (!dc.m_hDC) return FALSE;
     long height = 0;
+    if (m_bVirtualMode) SendCacheHint(CGridCellRange(row, 0, row, m_nCols - 1));
     for (int col = 0; col < m_nCols; ++col) {
         if (CGridCellBase* cell = GetCell(row, col)) height = std::max<long>(height, cell->GetCellExtent(&dc).cy);
     }
+    if (m_bVirtualMode) SendCacheHint(CGridCellRange());
     m_arRowHeights[row] = static_cast<UINT>(height);
     if (resetScroll) ResetScrollBars();
     return TRUE;

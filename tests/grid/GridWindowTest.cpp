@@ -1,6 +1,7 @@
 // The grid as a window: its class, binding to a template, scroll bars, the wheel, the
 // geometry against the client area.
 #include "GridTestRes.h"
+#include "GridOwner.h"
 #include "GridTestSupport.h"
 
 #include "framework/Controls.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -292,6 +295,38 @@ TEST_F(GridWindow, AutoSizeTakesTheWidestCellOfTheChosenRows) {
     EXPECT_FALSE(grid.AutoSizeColumn(0));  // a hidden column stays hidden
     EXPECT_FALSE(grid.AutoSizeRow(9));
     CGridCell::ReleaseSharedFonts();
+}
+
+// In virtual mode (which the program never uses) the owner hears which cells a paint or an
+// auto-size is about to read, and when it is done; without a callback it completes each cell.
+TEST(GridVirtualWindow, OwnerHearsTheRangesReadAndCompletesTheCells) {
+    CGridOwner owner;
+    CGridCtrl& grid = owner.grid;
+    grid.SetVirtualMode(TRUE);
+    grid.SetColumnCount(2);
+    grid.SetRowCount(30);
+    grid.SetFixedRowCount(1);
+    for (int r = 0; r < 30; ++r) grid.SetRowHeight(r, CGridOwner::kRowHeight);
+    std::vector<std::pair<int, int>> hints;
+    int requests = 0;
+    owner.onNotify = [&](int code, int row, int col) {
+        if (code == static_cast<int>(LVN_ODCACHEHINT)) hints.emplace_back(row, col);  // the range's minimum row and column
+        if (code == static_cast<int>(LVN_GETDISPINFO)) ++requests;
+    };
+    CRect client;
+    grid.GetClientRect(&client);
+    CCanvas24 canvas(client.Width(), client.Height(), RGB(0, 0, 0));
+    grid.OnDraw(&canvas.Dc());
+    ASSERT_EQ(2u, hints.size());
+    EXPECT_EQ(std::make_pair(1, 0), hints[0]);
+    EXPECT_EQ(std::make_pair(-1, -1), hints[1]);
+    EXPECT_GT(requests, 0);
+
+    hints.clear();
+    ASSERT_TRUE(grid.AutoSizeColumn(1));
+    ASSERT_EQ(2u, hints.size());
+    EXPECT_EQ(std::make_pair(0, 1), hints[0]);
+    EXPECT_EQ(std::make_pair(-1, -1), hints[1]);
 }
 
 TEST(GridWheel, LinesSettingIsReadWithinItsBytes) {
