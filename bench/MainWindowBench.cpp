@@ -11,6 +11,7 @@
 #include "../framework/Platform.h"
 
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -90,14 +91,27 @@ public:
         GetProcessMemoryInfo(m_info.hProcess, &counters, sizeof counters);
         return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
     }
+    // The CPU of the process's threads: under Wine the process times of another process
+    // stay 0, its threads' times are read from the system.
     double CpuMs() const {
-        FILETIME created, exited, kernel, user;
-        if (!GetProcessTimes(m_info.hProcess, &created, &exited, &kernel, &user)) return 0;
         auto ms = [](const FILETIME& time) {
             return static_cast<double>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime) /
                    10000.0;
         };
-        return ms(kernel) + ms(user);
+        double total = 0;
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        if (snapshot == INVALID_HANDLE_VALUE) return 0;
+        THREADENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+            if (entry.th32OwnerProcessID != m_info.dwProcessId) continue;
+            HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+            FILETIME created, exited, kernel, user;
+            if (thread && GetThreadTimes(thread, &created, &exited, &kernel, &user)) total += ms(kernel) + ms(user);
+            if (thread) CloseHandle(thread);
+        }
+        CloseHandle(snapshot);
+        return total;
     }
 
 private:

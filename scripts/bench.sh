@@ -18,11 +18,13 @@ export TESSARINE_VIRTUAL_DISPLAY=1
 . "$top/scripts/wine-session.sh"
 wine_session_start "$build"
 trap wine_session_stop EXIT
-# Benchmarks that count the wineserver's CPU read it from /proc by this id.
-for pid in $(pgrep -x wineserver); do
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
-        export BENCH_WINESERVER_PID=$pid
-    fi
+# Benchmarks that count the wineserver's CPU read it from /proc by this id: the server of
+# this prefix works in the folder named after the prefix's device and inode.
+server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+for pid in $(pgrep -x 'wineserver(32|64)?' || true); do
+    case "$(readlink "/proc/$pid/cwd" 2>/dev/null)" in
+        */"$server_dir") export BENCH_WINESERVER_PID=$pid ;;
+    esac
 done
 
 if [ "$#" -gt 0 ]; then
