@@ -12,6 +12,8 @@
 #include "../resources/TessarineRes.h"
 #include "../skin/SplashWnd.h"
 #include "../views/AclAppSub.h"
+#include "../views/LogSub.h"
+#include "../views/MonitorSub.h"
 
 #include <cstdlib>
 
@@ -200,6 +202,21 @@ bool CMainDlg::CreateViews() {
     m_programFilterView = new CAclAppSub(&m_viewFrame, &theApp.m_aclFile);
     m_programFilterView->SetViewsExpanded(&theApp.ViewsExpanded);
     if (!m_programFilterView->Create(&m_viewFrame)) return false;
+
+    ViewContext context;
+    context.skin = &theApp.m_skinData;
+    context.rules = &theApp.m_aclFile;
+    context.viewsExpanded = &theApp.ViewsExpanded;
+    context.soundFolder = theApp.m_soundFolder;
+    context.mainWindow = this;
+    context.programFilterView = m_programFilterView;
+    context.setTrayIcon = [](UINT id) { return TheTaskbarIcon().SetIcon(id); };
+    context.currentTrayIcon = [] { return TheTaskbarIcon().GetIconId(); };
+    m_logView = new CLogSub(context);
+    if (!m_logView->Create(&m_viewFrame)) return false;
+    context.logView = m_logView;
+    m_netStateView = new CMonitorSub(context);
+    if (!m_netStateView->Create(&m_viewFrame)) return false;
     return true;
 }
 
@@ -291,6 +308,7 @@ void CMainDlg::ShowView(BYTE view) {
 // The information windows that the net-state and program filter views may have open.
 void CMainDlg::ClosePopups() {
     if (m_programFilterView) m_programFilterView->CloseInfoPopup();
+    if (m_netStateView) m_netStateView->CloseInfoPopup();
 }
 
 void CMainDlg::OnSkin() {
@@ -298,6 +316,8 @@ void CMainDlg::OnSkin() {
     theApp.m_skinData.Load();
     ApplySkin();
     if (m_programFilterView) m_programFilterView->ApplySkin();
+    if (m_netStateView) m_netStateView->ApplySkin();
+    if (m_logView) m_logView->ApplySkin();
     CZVSystem library;
     library.InitFace();
     Invalidate(FALSE);

@@ -18,6 +18,8 @@
 #include "../skin/SkinRecords.h"
 
 class CAclAppSub;
+class CLogSub;
+class CMonitorSub;
 
 class CMainDlg : public CSkinDialog {
 public:
@@ -121,8 +123,8 @@ private:
     CAclAppSub* m_programFilterView = nullptr;
     CDialog* m_bannedSites = nullptr;
     CDialog* m_popupExceptions = nullptr;
-    CDialog* m_netStateView = nullptr;
-    CDialog* m_logView = nullptr;
+    CMonitorSub* m_netStateView = nullptr;
+    CLogSub* m_logView = nullptr;
 
     CAlertBlink m_blink;
     bool m_built = false;

@@ -73,16 +73,17 @@ void CLogSub::LoadLog() {
 
 bool CLogSub::AddRecordRow(const LogRecord& record) {
     if (IsPassResult(record.result)) return false;
-    const CProgramInfoCache::Entry& program = m_programs.Lookup(record.appPath);
+    CProgramInfoCache::Entry& program = m_programs.Lookup(record.appPath);
     const LogRowTexts row = MakeLogRowTexts(record, program.displayName);
-    m_images.Add(program.icon.Get());
+    // The log's rows only grow: the rows of one program share its image.
+    if (program.image < 0) program.image = m_images.Add(program.icon.Get());
     const int r = m_grid.InsertRow(row.texts[LOG_REMOTE], 1, -1);
     if (r < 0) return false;
     for (int column = 0; column < LOG_COLUMNS; ++column) {
         m_grid.SetItemState(r, column, m_grid.GetItemState(r, column) | GVIS_READONLY);
         m_grid.SetItemText(r, column, row.texts[column]);
         if (column == LOG_PROGRAM) {
-            if (CGridCellBase* cell = m_grid.GetCell(r, column)) cell->SetImage(r - 1);
+            if (CGridCellBase* cell = m_grid.GetCell(r, column)) cell->SetImage(program.image);
         }
         if (column == LOG_ACTION && row.actionColoured) m_grid.SetItemFgColour(r, column, row.actionColour);
         m_grid.RedrawCell(r, column);

@@ -23,6 +23,8 @@ CMonitorSub::CMonitorSub(const ViewContext& context)
 
 CMonitorSub::~CMonitorSub() {
     Trace("~CMonitorSub()--Start", "MonitorSub");
+    // The main window deletes its views without calling their DestroyWindow.
+    StopTrafficAnim();
     Trace("~CMonitorSub()--End", "MonitorSub");
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-const CProgramInfoCache::Entry& CProgramInfoCache::Lookup(const CString& path) {
+CProgramInfoCache::Entry& CProgramInfoCache::Lookup(const CString& path) {
     std::string key(path.GetString());
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
     auto found = m_entries.find(key);

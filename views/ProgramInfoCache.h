@@ -17,9 +17,12 @@ public:
     struct Entry {
         CString displayName;
         CProgramIcon icon;
+        // The icon's place in the owner's image list, -1 until the owner adds it there:
+        // adding an icon to an image list is the dearest step of a row.
+        int image = -1;
     };
     // The entry of a path, read on its first use; paths differing only in case are one.
-    const Entry& Lookup(const CString& path);
+    Entry& Lookup(const CString& path);
     size_t GetCount() const { return m_entries.size(); }
     void Clear() { m_entries.clear(); }
 

@@ -97,6 +97,11 @@ TEST_F(LogViewTest, RecordsFromTheNetStateViewAreShownAndAppendedUnlessPasses) {
 
     view->SendMessage(WM_LOG_ENTRY, 1, reinterpret_cast<LPARAM>(&block));
     EXPECT_EQ(Rows(*view), 1) << "only the application log exists";
+
+    view->SendMessage(WM_LOG_ENTRY, kApplicationLog, reinterpret_cast<LPARAM>(&block));
+    ASSERT_EQ(Rows(*view), 2);
+    EXPECT_EQ(view->GetGrid().GetCell(2, LOG_PROGRAM)->GetImage(), view->GetGrid().GetCell(1, LOG_PROGRAM)->GetImage())
+        << "the rows of one program share its icon";
 }
 
 TEST_F(LogViewTest, RecordsOfAFileAreOutsideInput) {
