@@ -5,7 +5,7 @@
 #include "framework/Framework.h"
 
 #include "engine/Utility.h"
-#include "skin/SkinData.h"
+#include "tests/views/DefaultSkin.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,13 +83,7 @@ int main() {
     const std::string logPath = folder + "\\QyAppLog.dat";
     const int written = WriteFullLog(logPath, programs);
 
-    CSkinData skin;
-    const CString skinFolder = GetModuleFolder() + "Skins\\default\\";
-    skin.SetSkinFolder(skinFolder);
-    skin.SetFaceFilePath(skinFolder + "FaceDatas.inf");
-    skin.SetButtonFilePath(skinFolder + "ButsData.inf");
-    skin.Load();
-    skin.SetFaceFilePath("");
+    CSkinData& skin = DefaultSkin();
 
     CWnd host;
     host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr);

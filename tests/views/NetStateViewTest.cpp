@@ -71,16 +71,25 @@ BOOL RecordSound(LPCSTR path) {
     return TRUE;
 }
 
-BOOL CALLBACK CollectAlert(HWND window, LPARAM alerts) {
-    if (GetDlgItem(window, IDC_GROUP_INFO) && GetDlgItem(window, IDC_LABEL_REMOTE_PORT))
-        reinterpret_cast<std::vector<HWND>*>(alerts)->push_back(window);
+// The top-level windows of this thread that hold a control with the id.
+struct WindowSearch {
+    int controlId;
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+BOOL CALLBACK CollectWindow(HWND window, LPARAM search) {
+    WindowSearch& s = *reinterpret_cast<WindowSearch*>(search);
+    if (GetDlgItem(window, s.controlId) && (!s.visibleOnly || IsWindowVisible(window))) s.found.push_back(window);
     return TRUE;
+}
+std::vector<HWND> WindowsWith(int controlId, bool visibleOnly) {
+    WindowSearch search{controlId, visibleOnly, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 // The block alerts on screen; they free themselves a few seconds after they rose.
 std::vector<HWND> Alerts() {
-    std::vector<HWND> alerts;
-    EnumThreadWindows(GetCurrentThreadId(), CollectAlert, reinterpret_cast<LPARAM>(&alerts));
-    return alerts;
+    return WindowsWith(IDC_LABEL_REMOTE_PORT, false);
 }
 int AlertCount() {
     return static_cast<int>(Alerts().size());
@@ -398,15 +407,8 @@ TEST_F(NetStateViewTest, HeaderDoubleClickRestoresTheWidths) {
 
 namespace {
 
-BOOL CALLBACK CollectInfo(HWND window, LPARAM found) {
-    if (IsWindowVisible(window) && GetDlgItem(window, IDC_INFO_PRODUCT))
-        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-    return TRUE;
-}
 std::vector<HWND> InfoWindows() {
-    std::vector<HWND> found;
-    EnumThreadWindows(GetCurrentThreadId(), CollectInfo, reinterpret_cast<LPARAM>(&found));
-    return found;
+    return WindowsWith(IDC_INFO_PRODUCT, true);
 }
 
 TEST_F(NetStateViewTest, RightClickOnTheProgramOpensOneInformationWindow) {
