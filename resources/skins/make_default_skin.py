@@ -262,6 +262,14 @@ def icon_shield(c, x, y, s, color):
                (x + s * 0.5, y + s * 0.96), (x + s * 0.2, y + s * 0.7), (x + s * 0.08, y + s * 0.2)], color)
 
 
+def icon_bulb(c, x, y, s, color):
+    c.circle(x + s / 2, y + s * 0.38, s * 0.3, color)
+    c.polygon([(x + s * 0.3, y + s * 0.5), (x + s * 0.7, y + s * 0.5), (x + s * 0.62, y + s * 0.74),
+               (x + s * 0.38, y + s * 0.74)], color)
+    c.round_rect(x + s * 0.36, y + s * 0.78, s * 0.28, s * 0.07, s * 0.03, color)
+    c.round_rect(x + s * 0.39, y + s * 0.88, s * 0.22, s * 0.07, s * 0.03, color)
+
+
 def glyph_close(c, x, y, s, color):
     c.line(x + s * 0.3, y + s * 0.3, x + s * 0.7, y + s * 0.7, 1.6, color)
     c.line(x + s * 0.7, y + s * 0.3, x + s * 0.3, y + s * 0.7, 1.6, color)
@@ -792,21 +800,30 @@ def block_popup():
             Label("PopupURL", 66, 96, 60, 16), Label("PopupURL_V", 128, 96, w - 146, 32)]
 
 
+QUERY_APP_H = 292
+QUERY_REPEAT_H = 236   # a repeat request shows neither check: its buttons move up
+
+
 def query_app():
-    w, h = CORNER_W, 244
-    items = [color("Color", BODY), Value("Dlg_New", "0,0,%d,%d" % (w, h)), Value("Dlg_Repeat", "0,0,%d,%d" % (w, h)),
-             point("Radius", 8, 0), Label("GroupInfo", 10, 38, w - 20, 124), Rect("Icon", 22, 56, 32, 32),
-             Label("ProductName", 64, 54, w - 82, 32)]
+    # The listen question ("<program> is trying to initialize a listen port ...") takes
+    # four lines with a long program name, and the Remember label two lines of its own.
+    w, h = CORNER_W, QUERY_APP_H
+    # A "Color" of 0 makes the window paint its picture, whose title strip tells a new
+    # request from a repeat one.
+    items = [color("Color", (0, 0, 0)), Value("Dlg_New", "0,0,%d,%d" % (w, h)),
+             Value("Dlg_Repeat", "0,0,%d,%d" % (w, QUERY_REPEAT_H)),
+             point("Radius", 8, 0), Label("GroupInfo", 10, 38, w - 20, 144), Rect("Icon", 22, 56, 32, 32),
+             Label("ProductName", 64, 54, w - 82, 60)]
     for i, key in enumerate(("LocalPort", "RemoteSite", "RemotePort")):
-        items += [Label(key, 22, 96 + 20 * i, 90, 16), Label(key + "_V", 116, 96 + 20 * i, w - 134, 16)]
-    items += [Button("Check_LockPass", "Check", 14, 172, 16, 16, check_style(), True),
-              Label("Label_LockPass", 36, 172, 120, 16),
-              Button("Check_Save", "Check", 170, 172, 16, 16, check_style(), True),
-              Label("Label_Save", 192, 172, 110, 16)]
-    pass_x, block_x, y = w // 2 - 100, w // 2 + 8, h - 44
+        items += [Label(key, 22, 118 + 20 * i, 90, 16), Label(key + "_V", 116, 118 + 20 * i, w - 134, 16)]
+    items += [Button("Check_LockPass", "Check", 14, 192, 16, 16, check_style(), True),
+              Label("Label_LockPass", 36, 192, w - 50, 16),
+              Button("Check_Save", "Check", 14, 214, 16, 16, check_style(), True),
+              Label("Label_Save", 36, 214, w - 50, 30)]
+    pass_x, block_x, y, repeat_y = w // 2 - 100, w // 2 + 8, h - 42, QUERY_REPEAT_H - 42
     items += [Button("But_Pass_New", "Pass", pass_x, y, 92, 30, push_style("Pass", PASS)),
               Button("But_Block_New", "Block", block_x, y, 92, 30, push_style("Block", BLOCK)),
-              Rect("But_Pass_Repeat", pass_x, y, 92, 30), Rect("But_Block_Repeat", block_x, y, 92, 30)]
+              Rect("But_Pass_Repeat", pass_x, repeat_y, 92, 30), Rect("But_Block_Repeat", block_x, repeat_y, 92, 30)]
     return items
 
 
@@ -836,7 +853,7 @@ def query_popup():
 
 
 # Each window: section, its items, and its background picture: (key in
-# [Dialog_Bitmap_File], file, size, caption drawn into the title strip or None).
+# [Dialog_Bitmap_File], file, size).
 WINDOWS = [
     ("About_Dialog", about_dialog(), [("About_Dialog", "About.bmp", (420, 320))]),
     ("TipsForDay", tips_dialog(), [("Tips_Dialog", "Tips.bmp", (440, 270))]),
@@ -856,8 +873,8 @@ WINDOWS = [
                                   ("AppInfo", "AppInfo.bmp", (APP_INFO_W, APP_MONITOR_H))]),
     ("Block_Message_App", block_app(), [("Msg_App_Site_Dialog", "MsgApp.bmp", (CORNER_W, BLOCK_APP_H))]),
     ("Block_Message_Popup", block_popup(), [("Msg_Popup_Dialog", "MsgPopup.bmp", (CORNER_W, 150))]),
-    ("Query_AppDlg", query_app(), [("Query_App_Dialog_New", "QueryAppNew.bmp", (CORNER_W, 244)),
-                                   ("Query_App_Dialog_Repeat", "QueryAppRepeat.bmp", (CORNER_W, 244))]),
+    ("Query_AppDlg", query_app(), [("Query_App_Dialog_New", "QueryAppNew.bmp", (CORNER_W, QUERY_APP_H)),
+                                   ("Query_App_Dialog_Repeat", "QueryAppRepeat.bmp", (CORNER_W, QUERY_REPEAT_H))]),
     ("Query_WebDlg", query_web(), []),
     ("Query_PopupDlg", query_popup(), []),
     ("EditDlg", edit_host(), [("Edit_Dialog", "Edit.bmp", (EDIT_W, EDIT_H))]),
@@ -896,6 +913,11 @@ def window_background(section, items, size, accent=None):
     if section == "About_Dialog":
         icon_shield(c, 24, 50, 64, ACCENT)
         icon_lock(c, 40, 68, 32, WHITE)
+    if section == "TipsForDay":
+        # The tips window has no icon control: its picture carries the bulb at "Icon".
+        icon = next(item for item in items if item.key == "Icon")
+        c.circle(icon.x + icon.w / 2.0, icon.y + icon.h / 2.0, icon.w / 2.0 + 6, ACCENT_LIGHT)
+        icon_bulb(c, icon.x, icon.y, icon.w, ACCENT)
     for item in items:
         if isinstance(item, Panel):
             c.frame(item.x - 1, item.y - 1, item.w + 2, item.h + 2, 3, PANEL_EDGE, PANEL)

@@ -1,5 +1,5 @@
 // Opens the query windows over a session memory of its own, or the information window,
-// for a look at them under a display: QueryDemo.exe [app|site|repeat|info|view]. Not a test;
+// for a look at them under a display: QueryDemo.exe [app|listen|site|repeat|info|view]. Not a test;
 // it runs until its window closes.
 #include "DefaultSkin.h"
 #include "engine/WindowMessages.h"
@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     request.localPort = 1030;
     request.remotePort = 25;
     if (strcmp(kind, "repeat") == 0) request.ruleNumber = 1;
+    if (strcmp(kind, "listen") == 0) request.direction = 4;
     if (strcmp(kind, "site") == 0) request.state = standin::kStateSiteQuery;
     const int index = memory.FillSlot(request);
     auto* slot = const_cast<AclEventRecord*>(reinterpret_cast<volatile AclEventRecord*>(memory.Slot(index)));
