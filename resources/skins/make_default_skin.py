@@ -699,7 +699,9 @@ def check_rows(names):
     """Check boxes with their labels, one per row; every check reads the strip "Check"."""
     items = [Button("Check_" + name, "Check", 22, 28 + 34 * i, 16, 16, check_style(), True)
              for i, name in enumerate(names)]
-    items += [Label("Label_" + name, 46, 28 + 34 * i, 300, 16) for i, name in enumerate(names)]
+    # A label runs to the frame's right edge and has room for a second line: the alert
+    # options' texts are longer than one line of the page.
+    items += [Label("Label_" + name, 46, 28 + 34 * i, OPTION_FRAME[2] - 58, 30) for i, name in enumerate(names)]
     return items
 
 
@@ -714,8 +716,8 @@ def option_page(section):
     elif section == "Option_Popup_Dlg":
         items += check_rows(["Sound", "Message"])
     else:
-        items += [Label("Label_AutoScan", 22, 30, 200, 16), Rect("Edit_AutoScan", 226, 26, 80, 22),
-                  Label("Label_Backup", 22, 64, 200, 16), Rect("Edit_Backup", 226, 60, 150, 22)]
+        items += [Label("Label_AutoScan", 22, 30, 280, 16), Rect("Edit_AutoScan", 306, 26, 80, 22),
+                  Label("Label_Backup", 22, 64, 280, 16), Rect("Edit_Backup", 306, 60, 80, 22)]
     items += page_buttons(fw, fh)
     return offset(items, fx, fy)
 
@@ -748,7 +750,7 @@ def edit_page(section):
     return offset(items, fx, fy)
 
 
-APP_INFO_W, APP_INFO_H, APP_MONITOR_H = 400, 350, 246
+APP_INFO_W, APP_INFO_H, APP_MONITOR_H = 400, 366, 246
 
 
 def app_info():
@@ -756,7 +758,7 @@ def app_info():
     items = [Value("Dlg_AclApp", "0,0,%d,%d" % (w, APP_INFO_H)), Value("Dlg_Monitor", "0,0,%d,%d" % (w, APP_MONITOR_H)),
              point("Radius", 8, 8),
              Label("Label_Group_Info1", 12, 40, w - 24, 148), Label("Label_Group_Info2", 12, 196, w - 24, 60),
-             Label("Label_Group_Info3", 12, 264, w - 24, 36), Rect("Icon", 26, 62, 32, 32)]
+             Label("Label_Group_Info3", 12, 264, w - 24, 52), Rect("Icon", 26, 62, 32, 32)]
     rows = [("Label_Product", "Product"), ("Label_FileName", "FileName1"), (None, "FileName2"),
             ("Label_Product_version", "Product_version"), ("Label_Create_Date", "Create_Date"),
             ("Label_File_Size", "File_Size")]
@@ -766,7 +768,7 @@ def app_info():
         items.append(Label(value, 180, 60 + 20 * i, w - 200, 16))
     items += [Label("Label_Access_Right", 26, 214, 150, 16), Label("Access_Right", 180, 214, 160, 16),
               Label("Label_Lock_Right", 26, 234, 150, 16), Label("Lock_Right", 180, 234, 160, 16),
-              Label("Label_Memo", 26, 278, w - 52, 16),
+              Label("Label_Memo", 26, 280, w - 52, 30),  # two lines: the hint is long
               Button("But_Delete", "Delete", w - 2 * (PUSH_W + 8) - 6, APP_INFO_H - 40, PUSH_W, PUSH_H,
                      push_style("Delete Rule")),
               Button("But_Cancel_AclApp", "Cancel", w - PUSH_W - 14, APP_INFO_H - 40, PUSH_W, PUSH_H,
