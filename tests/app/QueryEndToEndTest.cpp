@@ -160,6 +160,43 @@ standin::SessionRequest Request(const std::string& path) {
     return request;
 }
 
+// The net-state view's side of the same road: an open connection is seen, and when the
+// filter side ends it with a Block, the alert rises, the record is logged and the slot freed.
+TEST_F(QueryEndToEnd, AnOpenConnectionEndedWithABlockIsAlertedLoggedAndFreed) {
+    standin::SessionRequest request = Request(kMail);
+    request.state = standin::kStateOpen;
+    const int index = Fill(request);
+    ASSERT_GE(index, 0);
+    Slot(index)->bytesSent = 300;
+    Slot(index)->bytesReceived = 4000;
+    ASSERT_TRUE(WaitFor([&] { return Slot(index)->seenByNetState == 6; }, 5000)) << "seen within a pass or two";
+    EXPECT_EQ(Slot(index)->inUse, 1u) << "an open connection stays in use";
+
+    Slot(index)->result = 1;
+    MemoryBarrier();
+    Slot(index)->state = standin::kStateClosed;
+    ASSERT_TRUE(WaitFor([&] { return Slot(index)->inUse == 0; })) << "the ended slot is freed";
+    EXPECT_EQ(Slot(index)->state, standin::kStateOpen);
+    const HWND alert = WaitForWindow(IDC_LABEL_REMOTE_PORT);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(Text(alert, IDC_GROUP_INFO), "Blocked Connection ");
+
+    const std::string log = m_folder.Read("QyAppLog.dat");
+    ASSERT_EQ(log.size(), 724u);
+    auto word = [&](size_t offset) {
+        DWORD value = 0;
+        memcpy(&value, &log[offset], sizeof value);
+        return value;
+    };
+    EXPECT_EQ(word(32), 1u) << "one record counted";
+    EXPECT_EQ(word(36), 724u) << "the next one goes behind it";
+    EXPECT_EQ(static_cast<BYTE>(log[40 + 3]), 1) << "the result";
+    EXPECT_EQ(word(40 + 12), 0x0A010203u);
+    EXPECT_EQ(word(40 + 28), 300u);
+    EXPECT_EQ(word(40 + 32), 4000u);
+    EXPECT_EQ(std::string(&log[40 + 36]), kMail);
+}
+
 TEST_F(QueryEndToEnd, AQueryRisesInTheCornerAndItsAnswerBecomesARuleAndTheSlotsResult) {
     const int index = Fill(Request(kMail));
     ASSERT_GE(index, 0);
