@@ -210,6 +210,8 @@ bool CMainDlg::CreateViews() {
     context.soundFolder = theApp.m_soundFolder;
     context.mainWindow = this;
     context.programFilterView = m_programFilterView;
+    // Null until the banned-sites list is made before this point.
+    context.bannedSites = m_bannedSites;
     context.setTrayIcon = [](UINT id) { return TheTaskbarIcon().SetIcon(id); };
     context.currentTrayIcon = [] { return TheTaskbarIcon().GetIconId(); };
     m_logView = new CLogSub(context);
