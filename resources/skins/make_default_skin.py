@@ -283,10 +283,6 @@ def glyph_help(c, x, y, s, color):
     c.text_centered(int(x), int(y), int(s), int(s), "?", "bold", color)
 
 
-def glyph_about(c, x, y, s, color):
-    c.text_centered(int(x), int(y), int(s), int(s), "i", "bold", color)
-
-
 def glyph_pin(c, x, y, s, color):
     c.polygon([(x + s * 0.36, y + s * 0.22), (x + s * 0.64, y + s * 0.22), (x + s * 0.6, y + s * 0.52),
                (x + s * 0.4, y + s * 0.52)], color)
@@ -523,8 +519,7 @@ def main_window():
                                  ("TitleButMin", "Min", glyph_min, False),
                                  ("TitleButHelp", "TitleButHelp", glyph_help, False),
                                  ("TitleButTop", "Top", glyph_pin, False, True),
-                                 ("TitleButSkins", "Skin", glyph_skin, False),
-                                 ("TitleButAbout", "About", glyph_about, False)])
+                                 ("TitleButSkins", "Skin", glyph_skin, False)])
     tools = [("ToolButLock", "Lock", icon_lock, "Net Lock", "Locked", True),
              ("ToolButHideComputer", "HideComputer", icon_eye, "Stealth", "Hidden", True),
              ("ToolButPopup", "Popup", icon_popup, "Pop-ups", "Stopping", True),
@@ -541,7 +536,9 @@ def main_window():
     items.append(Rect("ToolButHide_Bottom", 474, 100, 154, 28))
     links = [("ToolButAclWeb", "AclWeb", "Banned sites"), ("ToolButAclPopup", "AclPopup", "Pop-up exceptions"),
              ("ToolButZVSetExcept", "ZV_SetExcept", "Spyware exceptions"),
-             ("ToolButZVRestore", "ZV_Restore", "Restore spyware"), ("ToolButOption", "Option", "Options")]
+             ("ToolButZVRestore", "ZV_Restore", "Restore spyware"), ("ToolButOption", "Option", "Options"),
+             # About is one of the panel's links: "More room" hides it with them.
+             ("TitleButAbout", "About", "About Tessarine")]
     for i, (key, strip, caption) in enumerate(links):
         items.append(Button(key, strip, 470, 180 + 32 * i, 154, 28, link_style(caption)))
     items += [Rect("SubFram_Min", *SUB_MIN), Rect("SubFram_Max", *SUB_MAX),
@@ -697,11 +694,11 @@ def page_buttons(width, height):
 
 def check_rows(names):
     """Check boxes with their labels, one per row; every check reads the strip "Check"."""
-    items = [Button("Check_" + name, "Check", 22, 28 + 34 * i, 16, 16, check_style(), True)
+    items = [Button("Check_" + name, "Check", 22, 28 + 40 * i, 16, 16, check_style(), True)
              for i, name in enumerate(names)]
     # A label runs to the frame's right edge and has room for a second line: the alert
     # options' texts are longer than one line of the page.
-    items += [Label("Label_" + name, 46, 28 + 34 * i, OPTION_FRAME[2] - 58, 30) for i, name in enumerate(names)]
+    items += [Label("Label_" + name, 46, 28 + 40 * i, OPTION_FRAME[2] - 58, 30) for i, name in enumerate(names)]
     return items
 
 
@@ -712,7 +709,7 @@ def option_page(section):
         items += check_rows(["AutoStart", "Welcome", "Update", "UpdateSpyware"])
     elif section == "Option_Firewall_Dlg":
         items += check_rows(["Log", "Sound", "Message", "Stealth"])
-        items += [Label("Label_Log_Unit", 110, 172, 120, 16), Rect("Combox_LogSize", 46, 168, 60, 200)]
+        items += [Label("Label_Log_Unit", 110, 184, 120, 16), Rect("Combox_LogSize", 46, 180, 60, 200)]
     elif section == "Option_Popup_Dlg":
         items += check_rows(["Sound", "Message"])
     else:
