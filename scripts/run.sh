@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Builds the firewall program, installs it into a Wine prefix of the build tree with
-# the stand-in filter side, and starts Tessarine.exe on your display (or on a
-# virtual one when there is none). Ctrl+C ends it.
+# Builds both programs, installs the firewall with the stand-in filter side into the
+# build tree's Wine prefix, starts Tessarine.exe from a demo folder of the build tree,
+# shows its main window and plays a scripted scenario through the scenario player
+# (standins/demo.scenario): programs asking in query windows, connections coming and
+# going with their traffic, a blocked one logged and alerted. On your display you can
+# answer the queries and use the window; without a display it runs on a virtual one
+# and keeps screenshots in build/demo-shots. Ctrl+C ends it: the firewall exits, its
+# filter entries are removed, and the prefix is left as it was found.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build"
@@ -9,27 +14,73 @@ build="$top/build"
 "$top/scripts/build.sh" "$build"
 
 virtual=0
-[ -n "${DISPLAY:-}" ] || virtual=1
+[ -n "${DISPLAY:-}" ] && [ "${TESSARINE_VIRTUAL_DISPLAY:-0}" != 1 ] || virtual=1
 . "$top/scripts/wine-session.sh"
 wine_session_start "$build"
-trap wine_session_stop EXIT
 
-program="$build/bin/Tessarine.exe"
-wine "$program" -install </dev/null >/dev/null 2>&1
+# A fresh program folder each run, so the rule, log and pop-up files of the demo never
+# mix with the build's or an earlier run's.
+demo="$build/demo"
+shots="$build/demo-shots"
+rm -rf "$demo" "$shots"
+mkdir -p "$demo" "$shots"
+cp -r "$build/bin/"{Tessarine.exe,Vantok.dll,ZV.dll,TESSARINE.CHM,Skins,Sound} "$demo/"
+program="$demo/Tessarine.exe"
+
+quietly() { "$@" </dev/null >/dev/null 2>&1; }
+firewall_pid=""
+player_pid=""
+finish() {
+    trap - EXIT INT TERM
+    echo
+    [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
+    quietly wine "$build/bin/DemoWindow.exe" exit || true
+    [ -n "$firewall_pid" ] && wait "$firewall_pid" 2>/dev/null
+    quietly wine "$program" -remove || true
+    echo "Tessarine has ended and its filter entries are removed from $WINEPREFIX."
+    wine_session_stop
+}
+trap finish EXIT
+trap 'exit 130' INT TERM
+
+shot_number=0
+shoot() {
+    [ "$virtual" = 1 ] || return 0
+    shot_number=$((shot_number + 1))
+    import -display "$DISPLAY" -window root "$(printf '%s/%02d-%s.png' "$shots" "$shot_number" "$1")" 2>/dev/null || true
+}
+
+quietly wine "$program" -install
 echo "Installed the filter entries into the Wine prefix $WINEPREFIX"
-
 wine "$program" </dev/null >/dev/null 2>&1 &
-pid=$!
-if [ "$virtual" = 1 ]; then
-    echo "No display was found: Tessarine runs on the virtual display $DISPLAY."
-    # The splash window shows for a moment after start: keep the first shot that has it.
-    shot="$build/screenshot.png"
-    for _ in $(seq 1 15); do
-        sleep 0.3
-        import -display "$DISPLAY" -window root "$shot" 2>/dev/null || continue
-        [ "$(convert "$shot" -format '%[fx:mean>0]' info: 2>/dev/null)" = 1 ] && break
-    done
-    [ -f "$shot" ] && echo "A screenshot of that display is in $shot"
+firewall_pid=$!
+quietly wine "$build/bin/DemoWindow.exe" open || { echo "The main window did not come." >&2; exit 1; }
+shoot main-window
+[ "$virtual" = 1 ] && echo "No display was found: Tessarine runs on the virtual display $DISPLAY."
+echo "Tessarine is running; the scenario plays. Ctrl+C ends it."
+
+wine "$build/bin/ScenarioPlayer.exe" "$(winepath -w "$top/standins/demo.scenario")" </dev/null >"$demo/scenario.log" 2>&1 &
+player_pid=$!
+# While the scenario plays, a shot every few seconds shows the queries rising, the
+# connections in the net-state view and the block's alert. Nobody watches a virtual
+# display, so the script answers its queries after their shot.
+while kill -0 "$player_pid" 2>/dev/null; do
+    sleep 3
+    shoot scenario
+    [ "$virtual" = 1 ] && quietly wine "$build/bin/DemoWindow.exe" answer
+done
+played=0
+wait "$player_pid" || played=$?
+player_pid=""
+if [ "$played" = 0 ]; then
+    echo "The scenario has played; the firewall keeps running."
+else
+    echo "The scenario stopped early (scenario player exit code $played):" >&2
+    cat "$demo/scenario.log" >&2
 fi
-echo "Tessarine is running with its main window hidden. Ctrl+C ends it."
-wait "$pid" || true
+quietly wine "$build/bin/DemoWindow.exe" tab logs && shoot log-view
+quietly wine "$build/bin/DemoWindow.exe" tab programs && shoot program-filter
+quietly wine "$build/bin/DemoWindow.exe" tab netstate && shoot net-state
+[ "$virtual" = 1 ] && echo "Screenshots of the virtual display are in $shots"
+wait "$firewall_pid" || true
+firewall_pid=""

@@ -12,6 +12,7 @@
 // with # and empty lines are skipped.
 //
 //   timeout MS                       deadline of the waits that follow (default 10000)
+//   pause MS                         lets that much time pass (pacing for a person watching)
 //   session NAME [key=value ...]     fills a free session slot, known as NAME from then on
 //       state=app|site|open|N        151 application query (default), 152 site query, 0 open
 //       direction=in|out|inout|broadcast|listen|N   (default out)
@@ -22,7 +23,8 @@
 //   expect-answer NAME RESULT        waits until the query is answered, compares the result
 //       (pass 0, block 1, timeout 10, or a number)
 //   bytes NAME SENT RECEIVED         sets the slot's byte counts
-//   close NAME                       marks the slot closed (state 10)
+//   close NAME [RESULT]              marks the slot closed (state 10), the filter side's
+//                                    result first (pass, block, timeout, or a number)
 //   expect-freed NAME                waits until the program frees the slot
 //   popup-program PATH               the program whose pop-ups are reported
 //   popup NAME SITE URL              places a pop-up request, known as NAME
@@ -160,6 +162,7 @@ private:
     static const Command kCommands[];
 
     Outcome Timeout(const std::vector<std::string>& words);
+    Outcome Pause(const std::vector<std::string>& words);
     Outcome Session(const std::vector<std::string>& words);
     Outcome ExpectState(const std::vector<std::string>& words);
     Outcome ExpectAnswer(const std::vector<std::string>& words);
@@ -193,11 +196,12 @@ private:
 
 const Player::Command Player::kCommands[] = {
     {"timeout", 2, 2, &Player::Timeout},
+    {"pause", 2, 2, &Player::Pause},
     {"session", 2, 100, &Player::Session},
     {"expect-state", 3, 3, &Player::ExpectState},
     {"expect-answer", 3, 3, &Player::ExpectAnswer},
     {"bytes", 4, 4, &Player::Bytes},
-    {"close", 2, 2, &Player::Close},
+    {"close", 2, 3, &Player::Close},
     {"expect-freed", 2, 2, &Player::ExpectFreed},
     {"popup-program", 2, 2, &Player::PopupProgram},
     {"popup", 4, 4, &Player::Popup},
@@ -277,6 +281,15 @@ Outcome Player::Timeout(const std::vector<std::string>& words)
 {
     if (!ParseNumber(words[1], 3600000, &timeoutMs_))
         return Bad("timeout takes milliseconds");
+    return kDone;
+}
+
+Outcome Player::Pause(const std::vector<std::string>& words)
+{
+    DWORD ms = 0;
+    if (!ParseNumber(words[1], 3600000, &ms))
+        return Bad("pause takes milliseconds");
+    Sleep(ms);
     return kDone;
 }
 
@@ -378,6 +391,13 @@ Outcome Player::Close(const std::vector<std::string>& words)
     const int slot = SlotNamed(sessions_, words[1]);
     if (slot < 0)
         return kBadScenario;
+    if (words.size() == 3) {
+        DWORD result = 0;
+        if (!ParseNamed(words[2], kResults, 255, &result))
+            return Bad("close takes a result: pass, block, timeout or a number");
+        session_.Slot(slot)->result = BYTE(result);
+        MemoryBarrier();
+    }
     session_.MarkClosed(slot);
     return kDone;
 }

@@ -49,11 +49,12 @@ protected:
 const char kFullScenario[] =
     "# a blocked query, its connection, and a stopped pop-up\n"
     "timeout 5000\n"
+    "pause 10\n"
     "session mail path=\"C:\\Apps\\Mail Client.exe\" direction=out protocol=smtp remote=10.1.2.3 rport=25 lport=1030\n"
     "expect-answer mail block\n"
     "expect-state mail open\n"
     "bytes mail 100 200\n"
-    "close mail\n"
+    "close mail block\n"
     "expect-freed mail\n"
     "session web state=site site=www.example.org remote=10.0.0.8 rport=80\n"
     "expect-answer web 1\n"
@@ -88,8 +89,10 @@ TEST_F(ScenarioPlayerTest, ExitCodeTellsWhatWentWrong)
         {"bad field", "session a port=1\n", 2},
         {"bad address", "session a remote=10.0.0.256\n", 2},
         {"port too large", "session a rport=65536\n", 2},
-        {"too many words", "close a b\n", 2},
+        {"too many words", "close a block 1\n", 2},
+        {"bad close result", "session a state=open\nclose a soon\n", 2},
         {"bad timeout", "timeout soon\n", 2},
+        {"bad pause", "pause -5\n", 2},
     };
     ProgramSide program(&session, &popup, 1, kPopupStop);
     for (const Case& c : cases)
