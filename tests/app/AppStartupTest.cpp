@@ -19,7 +19,6 @@ const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char kCatalogEntriesKey[] =
     "SYSTEM\\CurrentControlSet\\Services\\WinSock2\\Parameters\\Protocol_Catalog9\\Catalog_Entries";
 const char kMutexName[] = "{EA258B15-BF14-4e81-9A12-08E782806064}";
-const DWORD kDeadlineMs = 20000;
 // The tray menu's Exit.
 const WPARAM kExitCommand = 57665;
 

@@ -2,6 +2,58 @@
 
 #include "../support/WholeFile.h"
 
+#include <cstring>
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return done();
+        Sleep(10);
+    }
+    return true;
+}
+
+namespace {
+
+struct DialogSearch {
+    DWORD process;
+    HWND main;
+    const std::function<bool(HWND)>* fits;
+    HWND found;
+};
+
+BOOL CALLBACK FindFittingDialog(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<DialogSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    char className[32] = {};
+    GetClassNameA(hwnd, className, sizeof className);
+    if (owner != search->process || hwnd == search->main || strcmp(className, "#32770") != 0) return TRUE;
+    if (!IsWindowVisible(hwnd) || !(*search->fits)(hwnd)) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+} // namespace
+
+HWND WaitForProgramDialog(HWND main, const std::function<bool(HWND)>& fits) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(main, &process);
+    DialogSearch search{process, main, &fits, nullptr};
+    WaitFor([&] {
+        EnumWindows(FindFittingDialog, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    });
+    return search.found;
+}
+
+std::string TextOf(HWND window) {
+    char text[256] = {};
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kDeadlineMs,
+                        nullptr);
+    return text;
+}
+
 bool IsFirewallRunning() {
     HANDLE running = OpenMutexA(SYNCHRONIZE, FALSE, "{EA258B15-BF14-4e81-9A12-08E782806064}");
     if (running) CloseHandle(running);

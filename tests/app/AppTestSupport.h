@@ -7,7 +7,21 @@
 #include "../support/TestFolder.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
+
+// How long a test of the real program waits for any one state: generous, for a loaded
+// machine.
+const DWORD kDeadlineMs = 20000;
+
+// Polls until done() or the deadline; done() as it was at the end.
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kDeadlineMs);
+// A visible dialog of the running program other than its main window that fits; null
+// after the deadline.
+HWND WaitForProgramDialog(HWND main, const std::function<bool(HWND)>& fits);
+// A window's text, read with a deadline.
+std::string TextOf(HWND window);
 
 class StandinDriver {
 public:

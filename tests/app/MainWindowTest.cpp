@@ -19,19 +19,9 @@
 
 namespace {
 
-const DWORD kDeadlineMs = 20000;
 const char kTimerPeriodSetting[] = "TESSARINE_TIMER_PERIOD_MS";
 const char kShortTimerPeriod[] = "1000";
 const char kUpdaterRuns[] = "updater-runs.txt";
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kDeadlineMs) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return done();
-        Sleep(10);
-    }
-    return true;
-}
 
 bool IsTopmost(HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
@@ -308,45 +298,6 @@ TEST_F(MainWindow, ExitWithAMessageBoxOpenEndsTheProgram) {
     EXPECT_NE(main, nullptr) << "the next start was taken for a second instance";
     if (main) PostMessageA(main, WM_COMMAND, ID_APP_EXIT, 0);
     EXPECT_TRUE(again.WaitForExit(kDeadlineMs));
-}
-
-// A visible dialog of the running program other than its main window.
-struct DialogSearch {
-    DWORD process;
-    HWND main;
-    const std::function<bool(HWND)>* fits;
-    HWND found;
-};
-
-BOOL CALLBACK FindFittingDialog(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<DialogSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(hwnd, &owner);
-    char className[32] = {};
-    GetClassNameA(hwnd, className, sizeof className);
-    if (owner != search->process || hwnd == search->main || strcmp(className, "#32770") != 0) return TRUE;
-    if (!IsWindowVisible(hwnd) || !(*search->fits)(hwnd)) return TRUE;
-    search->found = hwnd;
-    return FALSE;
-}
-
-// Null after the deadline.
-HWND WaitForProgramDialog(HWND main, const std::function<bool(HWND)>& fits) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(main, &process);
-    DialogSearch search{process, main, &fits, nullptr};
-    WaitFor([&] {
-        EnumWindows(FindFittingDialog, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-    });
-    return search.found;
-}
-
-std::string TextOf(HWND window) {
-    char text[256] = {};
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kDeadlineMs,
-                        nullptr);
-    return text;
 }
 
 std::string FaceFileValue(const CTestFolder& folder, const char* key) {

@@ -19,18 +19,8 @@
 
 namespace {
 
-const DWORD kDeadlineMs = 20000;
 const char kMail[] = "C:\\Apps\\Mail Client.exe";
 const BYTE kUnanswered = 0xEE;
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kDeadlineMs) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return done();
-        Sleep(10);
-    }
-    return true;
-}
 
 struct WindowSearch {
     int controlId;
