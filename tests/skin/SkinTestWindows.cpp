@@ -64,7 +64,10 @@ CWnd* TestHost() {
     static CWnd host;
     if (!host.m_hWnd) {
         host.CreateEx(0, AfxRegisterWndClass(0, LoadCursor(nullptr, IDC_ARROW), static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH))),
-                      "skin tests", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr);
+                      "skin tests", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
+        // Shown without activation: the active window is one for the whole prefix, and
+        // taking it would take the keyboard focus from the test that holds the focus lock.
+        host.ShowWindow(SW_SHOWNOACTIVATE);
         host.UpdateWindow();
     }
     return &host;

@@ -23,9 +23,10 @@ std::string DialogItemText(HWND dialog, int id);
 bool IsDialogItemShown(HWND dialog, int id);
 CRect DialogItemRect(HWND dialog, int id);
 
-// A visible top-level window that lives as long as the test program. Test windows are
-// its children: under Wine without a window manager, hiding or destroying a visible
-// top-level window waits two seconds for the manager's answer.
+// A visible top-level window that lives as long as the test program, shown without
+// taking the activation from other programs. Test windows are its children: under Wine
+// without a window manager, hiding or destroying a visible top-level window waits two
+// seconds for the manager's answer.
 CWnd* TestHost();
 
 // A top-level or child window of its own class that records the messages it gets and
