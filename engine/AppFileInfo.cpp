@@ -1,5 +1,7 @@
 #include "AppFileInfo.h"
 
+#include "../framework/LateBound.h"
+
 #include <commdlg.h>
 
 #include <vector>
@@ -13,8 +15,9 @@ struct Translation {
 
 // The title of a path as the shell shows names.
 CString ShellFileTitle(const CString& path) {
+    static const auto fileTitle = AfxLateBound<decltype(&::GetFileTitleA)>("comdlg32.dll", "GetFileTitleA");
     char title[MAX_PATH] = {};
-    if (GetFileTitleA(path, title, sizeof title) != 0) return CString();
+    if (!fileTitle || fileTitle(path, title, sizeof title) != 0) return CString();
     return title;
 }
 

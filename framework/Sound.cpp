@@ -1,5 +1,7 @@
 #include "Sound.h"
 
+#include "LateBound.h"
+
 #include <mmsystem.h>
 
 #include <atomic>
@@ -29,7 +31,8 @@ BOOL AfxPlaySound(LPCSTR path) {
     AppendToSoundLog(path);
     const AFX_SOUNDHOOK hook = g_hook.load();
     if (hook) return hook(path);
-    return ::PlaySoundA(path, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+    static const auto playSound = AfxLateBound<decltype(&::PlaySoundA)>("winmm.dll", "PlaySoundA");
+    return playSound && playSound(path, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
 }
 
 AFX_SOUNDHOOK AfxSetSoundHook(AFX_SOUNDHOOK hook) { return g_hook.exchange(hook); }

@@ -3,6 +3,7 @@
 #include "GridCtrl.h"
 
 #include "framework/ImageList.h"
+#include "framework/LateBound.h"
 #include "framework/WaitCursor.h"
 #include "framework/WinApp.h"
 
@@ -89,7 +90,8 @@ void CGridCtrl::Print() {
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = m_hWnd;
     dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
-    if (!::PrintDlgA(&dialog) || !dialog.hDC) return;
+    static const auto printDialog = AfxLateBound<decltype(&::PrintDlgA)>("comdlg32.dll", "PrintDlgA");
+    if (!printDialog || !printDialog(&dialog) || !dialog.hDC) return;
     if (dialog.hDevMode) ::GlobalFree(dialog.hDevMode);
     if (dialog.hDevNames) ::GlobalFree(dialog.hDevNames);
 
