@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "../support/WholeFile.h"
+#include "../../resources/TessarineRes.h"
 
 #include <cstring>
 
@@ -45,6 +46,18 @@ HWND WaitForProgramDialog(HWND main, const std::function<bool(HWND)>& fits) {
         return search.found != nullptr;
     });
     return search.found;
+}
+
+HWND WaitForShownPage(HWND options, int controlId) {
+    HWND page = nullptr;
+    WaitFor([&] {
+        for (HWND child = GetWindow(GetDlgItem(options, IDC_OPTIONS_PAGE_FRAME), GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            if (GetDlgItem(child, controlId) && IsWindowVisible(child)) page = child;
+        }
+        return page != nullptr;
+    });
+    return page;
 }
 
 std::string TextOf(HWND window) {

@@ -20,6 +20,8 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kDeadlineMs);
 // A visible dialog of the running program other than its main window that fits; null
 // after the deadline.
 HWND WaitForProgramDialog(HWND main, const std::function<bool(HWND)>& fits);
+// The options window's shown page that holds the control; null after the deadline.
+HWND WaitForShownPage(HWND options, int controlId);
 // A window's text, read with a deadline.
 std::string TextOf(HWND window);
 

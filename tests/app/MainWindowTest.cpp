@@ -367,14 +367,8 @@ TEST_F(MainWindow, OptionsAndAboutOpenFromTheLinks) {
     options = WaitForProgramDialog(m_main, [](HWND hwnd) { return GetDlgItem(hwnd, IDC_OPTIONS_PAGE_FRAME); });
     ASSERT_NE(options, nullptr);
     PostMessageA(options, WM_COMMAND, IDC_OPTIONS_TAB_SPYWARE, 0);
-    HWND page = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (HWND child = GetWindow(GetDlgItem(options, IDC_OPTIONS_PAGE_FRAME), GW_CHILD); child;
-             child = GetWindow(child, GW_HWNDNEXT)) {
-            if (GetDlgItem(child, IDC_SPYWARE_SCAN) && IsWindowVisible(child)) page = child;
-        }
-        return page != nullptr;
-    }));
+    HWND page = WaitForShownPage(options, IDC_SPYWARE_SCAN);
+    ASSERT_NE(page, nullptr);
     SendMessageTimeoutA(GetDlgItem(page, IDC_SPYWARE_SCAN), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12"),
                         SMTO_NORMAL, kDeadlineMs, nullptr);
     PostMessageA(page, WM_COMMAND, IDOK, 0);

@@ -204,14 +204,8 @@ TEST_F(Road, FromStartToExit) {
         Send(options, WM_COMMAND, page.tab);
         Shoot(page.name);
     }
-    HWND spyware = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (HWND child = GetWindow(GetDlgItem(options, IDC_OPTIONS_PAGE_FRAME), GW_CHILD); child;
-             child = GetWindow(child, GW_HWNDNEXT)) {
-            if (HasControl(child, IDC_SPYWARE_SCAN) && IsWindowVisible(child)) spyware = child;
-        }
-        return spyware != nullptr;
-    }));
+    HWND spyware = WaitForShownPage(options, IDC_SPYWARE_SCAN);
+    ASSERT_NE(spyware, nullptr);
     Send(GetDlgItem(spyware, IDC_SPYWARE_SCAN), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12"));
     PostMessageA(spyware, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(options); }));
