@@ -905,7 +905,9 @@ def window_background(section, items, size, accent=None):
         c.fill(0, TITLE_H + 1, w, 100 - TITLE_H, (242, 243, 245))
         c.fill(0, 131, w, 1, (210, 214, 220))
         x, y, pw, ph = SUB_MIN
-        c.frame(466, y, w - 478, ph, 6, PANEL_EDGE, (244, 245, 247))
+        # The panel is body grey inside: the "I Want..." strip is cut once and shows both
+        # in the panel (compact) and on the tab row (expanded).
+        c.frame(466, y, w - 478, ph, 6, PANEL_EDGE, BODY)
     if section == "OptionDlg":
         c.fill(0, TITLE_H + 1, OPTION_FRAME[0] - 6, h - TITLE_H - 1, NAV_BAND)
         c.fill(OPTION_FRAME[0] - 6, TITLE_H + 1, 1, h - TITLE_H - 1, (206, 210, 216))
