@@ -928,6 +928,15 @@ def window_background(section, items, size, accent=None):
     for y in range(h):
         c.blend(0, y, BORDER, 1)
         c.blend(w - 1, y, BORDER, 1)
+    # The window's region rounds its bottom corners ("Radius" is top, bottom): the
+    # outline follows them there, or the corners show without it.
+    radius = next((int(item.text.split(",")[1]) for item in items
+                   if isinstance(item, Value) and item.key == "Radius"), 0)
+    if radius:
+        inner = round_rect_sdf(0.5, 0.5, w - 1, h - 1, radius - 0.5)
+        ring = lambda px, py: abs(inner(px, py)) - 0.5
+        for x0 in (0, w - radius - 1):
+            c.shape(ring, (x0, h - radius - 1, x0 + radius, h - 1), BORDER)
     return c
 
 
