@@ -179,3 +179,35 @@
 #define IDD_NET_STATE_VIEW 107
 #define IDD_LOG_VIEW       108
 #define IDC_FLUX_METER     1126
+// The banned-sites list and the pop-up exceptions list (one control set), the rule
+// editor with its two site pages, and the stopped-pop-up alert.
+#define IDD_ACL_WEB              112
+#define IDD_ACL_ADD              114
+#define IDD_ACL_WEB_SET          116
+#define IDD_ACL_POPUP            126
+#define IDD_ACL_POPUP_SET        127
+#define IDD_POPUP_BLOCK_MSG      133
+#define IDC_RADIO_DONT_FILTER    1018
+#define IDC_RADIO_FILTER         1019
+#define IDC_LIST_CLOSE           1021
+#define IDC_LIST_HELP            1031
+#define IDC_DEFAULT_ANSWER       1044
+#define IDC_LABEL_DONT_FILTER    1049
+#define IDC_LABEL_FILTER         1051
+#define IDC_LABEL_DEFAULT        1052
+#define IDC_LIST_ADD             1122
+#define IDC_LIST_DELETE          1212
+#define IDC_EDIT_CLOSE           1021
+#define IDC_EDIT_ACCESS          1024
+#define IDC_EDIT_MEMO            1029
+#define IDC_EDIT_FRAME           1032
+#define IDC_WEB_ACCESS_LABEL     1035
+#define IDC_EDIT_PROMPT          1097
+#define IDC_EDIT_URL             1100
+#define IDC_WEB_URL_LABEL        1163
+#define IDC_EDIT_MEMO_LABEL      1164
+#define IDC_POPUP_URL_LABEL      1192
+#define IDC_POPUP_ACCESS_LABEL   1193
+#define IDC_POPUP_SOURCE         1162
+#define IDC_POPUP_ADDRESS_LABEL  1209
+#define IDC_POPUP_ADDRESS        1210

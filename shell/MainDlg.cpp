@@ -11,9 +11,12 @@
 #include "../engine/WindowMessages.h"
 #include "../resources/TessarineRes.h"
 #include "../skin/SplashWnd.h"
+#include "../views/AclAddDlg.h"
 #include "../views/AclAppSub.h"
 #include "../views/LogSub.h"
 #include "../views/MonitorSub.h"
+#include "../views/AclPopup.h"
+#include "../views/AclWeb.h"
 
 #include <cstdlib>
 
@@ -199,8 +202,10 @@ BOOL CMainDlg::OnInitDialog() {
 // The views and list windows, made before the monitor threads start; a view object
 // that cannot be made fails the whole window.
 bool CMainDlg::CreateViews() {
+    if (!CreateListWindows()) return false;
     m_programFilterView = new CAclAppSub(&m_viewFrame, &theApp.m_aclFile);
     m_programFilterView->SetViewsExpanded(&theApp.ViewsExpanded);
+    m_programFilterView->SetSiteList(m_bannedSites);
     if (!m_programFilterView->Create(&m_viewFrame)) return false;
 
     ViewContext context;
@@ -217,9 +222,25 @@ bool CMainDlg::CreateViews() {
     m_logView = new CLogSub(context);
     if (!m_logView->Create(&m_viewFrame)) return false;
     context.logView = m_logView;
+    context.bannedSites = m_bannedSites;
     m_netStateView = new CMonitorSub(context);
     if (!m_netStateView->Create(&m_viewFrame)) return false;
     return true;
+}
+
+// The two list windows, created hidden; the pop-up exceptions list decides every pop-up
+// request, so it exists before the pop-up monitor starts.
+bool CMainDlg::CreateListWindows() {
+    CAclAddDlg::SetOpenModalCount(&theApp.OpenModalCount);
+    m_bannedSites = new CAclWeb(this, &theApp.m_aclFile);
+    m_bannedSites->OnHidden = [this] { SetTopmost(m_topmost); };
+    ViewContext context;
+    context.skin = &theApp.m_skinData;
+    context.rules = &theApp.m_aclFile;
+    context.soundFolder = theApp.m_soundFolder;
+    context.mainWindow = this;
+    m_popupExceptions = new CAclPopup(context, &theApp.m_aclPopupFile);
+    return m_bannedSites->Create() && m_popupExceptions->Create();
 }
 
 void CMainDlg::StartPeriodicTimers() {
@@ -320,6 +341,8 @@ void CMainDlg::OnSkin() {
     if (m_programFilterView) m_programFilterView->ApplySkin();
     if (m_netStateView) m_netStateView->ApplySkin();
     if (m_logView) m_logView->ApplySkin();
+    if (m_bannedSites) m_bannedSites->Relayout();
+    if (m_popupExceptions) m_popupExceptions->Relayout();
     CZVSystem library;
     library.InitFace();
     Invalidate(FALSE);

@@ -20,6 +20,8 @@
 class CAclAppSub;
 class CLogSub;
 class CMonitorSub;
+class CAclPopup;
+class CAclWeb;
 
 class CMainDlg : public CSkinDialog {
 public:
@@ -72,6 +74,7 @@ protected:
 
 private:
     bool CreateViews();
+    bool CreateListWindows();
     void ApplySkin();
     void LayoutControls();
     void SetButtonImages();
@@ -121,8 +124,8 @@ private:
     // The three views in the view frame and the two hidden list windows: each is made
     // and created in CreateViews, and stays null until it is built.
     CAclAppSub* m_programFilterView = nullptr;
-    CDialog* m_bannedSites = nullptr;
-    CDialog* m_popupExceptions = nullptr;
+    CAclWeb* m_bannedSites = nullptr;
+    CAclPopup* m_popupExceptions = nullptr;
     CMonitorSub* m_netStateView = nullptr;
     CLogSub* m_logView = nullptr;
 

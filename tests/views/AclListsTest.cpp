@@ -1,0 +1,634 @@
+// The banned-sites list, the pop-up exceptions list with its decision of pop-up
+// requests, and the rule editor with its two site pages, over a real rule store and
+// exception store in a test folder.
+#include "views/AclAddDlg.h"
+#include "views/AclPopup.h"
+#include "views/AclPopupBlockMsg.h"
+#include "views/AclWeb.h"
+
+#include "QueryTestSupport.h"
+#include "engine/WindowMessages.h"
+#include "framework/Sound.h"
+#include "resources/TessarineRes.h"
+#include "tests/shell/ShellTestSupport.h"
+
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+std::vector<std::string>& Sounds() {
+    static std::vector<std::string> sounds;
+    return sounds;
+}
+BOOL RecordSound(LPCSTR path) {
+    Sounds().push_back(path);
+    return TRUE;
+}
+
+BOOL CALLBACK CollectAlert(HWND window, LPARAM found) {
+    if (GetDlgItem(window, IDC_POPUP_ADDRESS)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+BannedSiteRecord Site(const char* text, const char* memo = "") {
+    BannedSiteRecord site{};
+    lstrcpynA(site.text, text, sizeof site.text);
+    lstrcpynA(site.memo, memo, sizeof site.memo);
+    return site;
+}
+
+// The banned-sites list with the editor replaced by the record it would give back.
+class CTestAclWeb : public CAclWeb {
+public:
+    using CAclWeb::CAclWeb;
+    bool RunEditor(BannedSiteRecord& record) override {
+        numberBefore = record.number;
+        if (!answer) return false;
+        const DWORD number = record.number;
+        record = *answer;
+        record.number = number;
+        return true;
+    }
+    void Press(UINT id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    void ClickRow(int row) {
+        GridCellNotify notify{};
+        notify.hdr.hwndFrom = m_grid.m_hWnd;
+        notify.hdr.idFrom = IDC_GRID;
+        notify.hdr.code = NM_CLICK;
+        notify.iRow = row;
+        notify.iColumn = 0;
+        SendMessage(WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&notify));
+    }
+    CComboBox& Default() { return m_default; }
+    std::unique_ptr<BannedSiteRecord> answer;
+    DWORD numberBefore = 0;
+};
+
+class CTestAclPopup : public CAclPopup {
+public:
+    using CAclPopup::CAclPopup;
+    bool RunEditor(PopupAclRecord& record) override {
+        if (!answer) return false;
+        record = *answer;
+        return true;
+    }
+    void Press(UINT id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    void ClickRow(int row) {
+        GridCellNotify notify{};
+        notify.hdr.hwndFrom = m_grid.m_hWnd;
+        notify.hdr.idFrom = IDC_GRID;
+        notify.hdr.code = NM_CLICK;
+        notify.iRow = row;
+        SendMessage(WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&notify));
+    }
+    CComboBox& Default() { return m_default; }
+    std::unique_ptr<PopupAclRecord> answer;
+};
+
+class AclListsTest : public QueryFixture {
+protected:
+    void SetUp() override {
+        QueryFixture::SetUp();
+        TestApp().Reset();
+        mainWnd.Attach(mainWindow.Handle());
+        Sounds().clear();
+        AfxSetSoundHook(RecordSound);
+    }
+    void TearDown() override {
+        AfxSetSoundHook(nullptr);
+        web.reset();
+        popup.reset();
+        mainWnd.Detach();
+        QueryFixture::TearDown();
+    }
+
+    CTestAclWeb& OpenWeb() {
+        web = std::make_unique<CTestAclWeb>(nullptr, &rules);
+        EXPECT_TRUE(web->Create());
+        return *web;
+    }
+    CTestAclPopup& OpenPopup() {
+        EXPECT_EQ(POPUPACL_DONE, popups.Open(folder.File("aclpus.dat").c_str()));
+        ViewContext context;
+        context.skin = &DefaultSkin();
+        context.rules = &rules;
+        context.mainWindow = &mainWnd;
+        context.soundFolder = "C:\\Sounds\\";
+        popup = std::make_unique<CTestAclPopup>(context, &popups);
+        popup->popupMemory = [this] { return popupMemory.get(); };
+        EXPECT_TRUE(popup->Create());
+        return *popup;
+    }
+    void AddException(const char* site, BYTE access = ACCESS_PASS) {
+        PopupAclRecord record{};
+        lstrcpynA(record.site, site, sizeof record.site);
+        record.access = access;
+        ASSERT_EQ(POPUPACL_DONE, popups.AddRecord(record));
+    }
+    void SetAlertAndSound(BYTE value) {
+        PopupAclHeader header;
+        ASSERT_EQ(POPUPACL_DONE, popups.ReadFullHeader(header));
+        header.alertAndSound = value;
+        ASSERT_EQ(POPUPACL_DONE, popups.WriteHeader(header));
+    }
+    // Places a request as the filter side does and as the monitor takes it.
+    volatile PopupRequestSlot& Request(int index, const char* site, const std::string& url = "http://ads.example/x") {
+        volatile PopupRequestSlot& slot = popupMemory->slots[index];
+        auto& plain = const_cast<PopupRequestSlot&>(slot);
+        memset(&plain, 0, sizeof plain);
+        plain.one = 1;
+        plain.index = static_cast<DWORD>(index);
+        plain.state = POPUP_TAKEN;
+        lstrcpynA(plain.site, site, sizeof plain.site);
+        lstrcpynA(plain.url, url.c_str(), sizeof plain.url);
+        return slot;
+    }
+    static std::vector<std::string> RowTexts(CAclListDlg& list) {
+        std::vector<std::string> texts;
+        for (int row = 1; row < list.Grid().GetRowCount(); ++row) texts.push_back(list.Grid().GetItemText(row, 0).GetString());
+        return texts;
+    }
+    // The stopped-pop-up alerts this thread has open.
+    static std::vector<HWND> Alerts() {
+        std::vector<HWND> found;
+        EnumThreadWindows(GetCurrentThreadId(), CollectAlert, reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    static void CloseAlerts() {
+        for (HWND alert : Alerts()) DestroyWindow(alert);
+    }
+
+    CRecordingWindow mainWindow;
+    CWnd mainWnd;
+    CAclPopupFile popups;
+    std::unique_ptr<PopupMemory> popupMemory = std::make_unique<PopupMemory>();
+    std::unique_ptr<CTestAclWeb> web;
+    std::unique_ptr<CTestAclPopup> popup;
+};
+
+// ---------------------------------------------------------------------------- cleaning
+
+TEST(StripUrlSchemeTest, RemovesLeadingSpacesAndTheFirstMatchingPrefixOnce) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"  http://www.example.com", "www.example.com"},
+        {"http:///www.example.com", "/www.example.com"},
+        {"HTTP://www.example.com", "HTTP://www.example.com"},
+        {"httpsite.example.com", "site.example.com"},
+        {"http:/www.example.com", "www.example.com"},
+        {"http:\\\\www.example.com", "www.example.com"},
+        {"ftp;//files.example.com", "files.example.com"},
+        {"http://  spaced.example.com", "spaced.example.com"},
+        // The bare scheme words come last, so a host that begins with them loses them.
+        {"ftp.example.com", ".example.com"},
+        {"   ", ""},
+        {"ftp://", ""},
+        {"192.168.1.7", "192.168.1.7"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(StripUrlScheme(c.typed), c.stored) << c.typed;
+}
+
+TEST(PopupAlertTextsTest, NamesThePageAndCutsALongAddress) {
+    PopupRequestSlot slot{};
+    lstrcpynA(slot.site, "news.example.com", sizeof slot.site);
+    const std::string fortyFive(45, 'a');
+    struct Case {
+        std::string url;
+        std::string shown;
+    } cases[] = {{fortyFive, fortyFive}, {fortyFive + "b", std::string(42, 'a') + "..."}, {"", ""}};
+    for (const Case& c : cases) {
+        lstrcpynA(slot.url, c.url.c_str(), sizeof slot.url);
+        const PopupAlertTexts texts = MakePopupAlertTexts(slot);
+        EXPECT_STREQ(texts.source, "The stopped pop-up window was from news.example.com");
+        EXPECT_STREQ(texts.address, c.shown.c_str());
+    }
+}
+
+TEST(PopupAlertTextsTest, UnterminatedSlotTextsAreReadWithinTheirFields) {
+    PopupRequestSlot slot;
+    memset(&slot, 'x', sizeof slot);
+    const PopupAlertTexts texts = MakePopupAlertTexts(slot);
+    EXPECT_EQ(texts.source.GetLength(), static_cast<int>(strlen("The stopped pop-up window was from ")) + 128);
+    EXPECT_EQ(texts.address.GetLength(), 45);
+}
+
+// ---------------------------------------------------------------------------- banned sites
+
+TEST_F(AclListsTest, BannedSitesShowListSevenAndNumberNewSitesAfterTheLastRow) {
+    CTestAclWeb& empty = OpenWeb();
+    EXPECT_EQ(empty.NextSiteNumber(), 1u);
+    EXPECT_EQ(empty.Grid().GetRowCount(), 1);
+    EXPECT_STREQ(empty.Grid().GetItemText(0, 0), "URL or IP");
+    EXPECT_STREQ(empty.Grid().GetItemText(0, 1), "Memo");
+    EXPECT_EQ(empty.GetSelectedRow(), -1);
+    EXPECT_NE(empty.GetExStyle() & WS_EX_TOPMOST, 0u);
+    EXPECT_FALSE(empty.IsWindowVisible());
+    web.reset();
+
+    // The store numbers its records: the last of seven is 7.
+    const char* const texts[] = {"ads.example.com", "track.example.net", "c", "d", "e", "f", "g"};
+    for (const char* text : texts) {
+        BannedSiteRecord site = Site(text, "by hand");
+        ASSERT_EQ(ACL_OK, rules.AddRecord(&site, ACL_LIST_SITE));
+    }
+    CTestAclWeb& list = OpenWeb();
+    EXPECT_EQ(RowTexts(list), std::vector<std::string>(std::begin(texts), std::end(texts)));
+    EXPECT_STREQ(list.Grid().GetItemText(2, 1), "by hand");
+    EXPECT_NE(list.Grid().GetItemState(1, 0) & GVIS_READONLY, 0u);
+    EXPECT_NE(list.Grid().GetItemState(1, 1) & GVIS_READONLY, 0u);
+    EXPECT_EQ(list.NextSiteNumber(), 8u);
+    // A site the query stored shows once, however often it is told.
+    BannedSiteRecord queried = Site("ads.example.com");
+    EXPECT_FALSE(list.AddRow(queried));
+    EXPECT_EQ(list.Grid().GetRowCount(), 8);
+}
+
+
+TEST_F(AclListsTest, HostsFromTheNetStateViewAreStoredOnceAndFittedIntoTheField) {
+    CTestAclWeb& list = OpenWeb();
+    const CString longHost(std::string(80, 'h').c_str());
+    const CString hosts[] = {"10.1.2.3", "ads.example.com", "10.1.2.3", longHost};
+    for (const CString& host : hosts) list.SendMessage(WM_ADD_BANNED_SITE, 0, reinterpret_cast<LPARAM>(&host));
+    EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"10.1.2.3", "ads.example.com", std::string(63, 'h')}));
+    const auto* first = reinterpret_cast<const BannedSiteRecord*>(rules.FindRecord(1, ACL_LIST_SITE));
+    const auto* third = reinterpret_cast<const BannedSiteRecord*>(rules.FindRecord(3, ACL_LIST_SITE));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(third, nullptr);
+    EXPECT_STREQ(first->text, "10.1.2.3");
+    EXPECT_EQ(first->access, ACCESS_PASS);
+    EXPECT_EQ(std::string(third->text), std::string(63, 'h'));
+    EXPECT_EQ(rules.FindRecord(4, ACL_LIST_SITE), nullptr);
+    EXPECT_NE(folder.Read("QYACL.cfg").find("ads.example.com"), std::string::npos);
+}
+
+TEST_F(AclListsTest, AddThroughTheEditorStoresTheSiteOrSelectsTheListedOne) {
+    BannedSiteRecord listed = Site("ads.example.com");
+    ASSERT_EQ(ACL_OK, rules.AddRecord(&listed, ACL_LIST_SITE));
+    CTestAclWeb& list = OpenWeb();
+
+    list.Press(IDC_LIST_ADD);  // cancelled
+    EXPECT_EQ(list.numberBefore, 2u);
+    EXPECT_EQ(list.Grid().GetRowCount(), 2);
+
+    list.answer = std::make_unique<BannedSiteRecord>(Site("new.example.org", "typed"));
+    list.Press(IDC_LIST_ADD);
+    EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"ads.example.com", "new.example.org"}));
+    EXPECT_EQ(list.GetSelectedRow(), 2);
+    EXPECT_TRUE(list.Grid().IsCellSelected(2, 1));
+    const auto* stored = reinterpret_cast<const BannedSiteRecord*>(rules.FindRecord(2, ACL_LIST_SITE));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_STREQ(stored->memo, "typed");
+    EXPECT_NE(folder.Read("QYACL.cfg").find("new.example.org"), std::string::npos);
+
+    list.answer = std::make_unique<BannedSiteRecord>(Site("ads.example.com"));
+    list.Press(IDC_LIST_ADD);
+    EXPECT_EQ(list.GetSelectedRow(), 1);
+    EXPECT_TRUE(list.Grid().IsCellSelected(1, 0));
+    EXPECT_EQ(list.Grid().GetRowCount(), 3);
+    EXPECT_EQ(rules.FindRecord(3, ACL_LIST_SITE), nullptr);
+    EXPECT_TRUE(TestApp().boxes.empty());
+}
+
+// A store that refuses the site for another reason than a listed host must not leave a
+// row behind that it does not hold: the user is told why instead.
+TEST_F(AclListsTest, AnAddTheStoreRefusesShowsItsErrorAndNoRow) {
+    CAclFile unloaded;
+    web = std::make_unique<CTestAclWeb>(nullptr, &unloaded);
+    ASSERT_TRUE(web->Create());
+    web->answer = std::make_unique<BannedSiteRecord>(Site("new.example.org"));
+    web->Press(IDC_LIST_ADD);
+    EXPECT_EQ(web->Grid().GetRowCount(), 1);
+    ASSERT_EQ(TestApp().boxes.size(), 1u);
+    EXPECT_EQ(TestApp().boxes[0], CAclFile::GetErrorText(ACL_NO_COPY));
+}
+
+TEST_F(AclListsTest, DeleteRemovesTheSelectedSiteAndSelectsTheNewLastRow) {
+    for (const char* text : {"a.example", "b.example", "c.example"}) {
+        BannedSiteRecord site = Site(text);
+        ASSERT_EQ(ACL_OK, rules.AddRecord(&site, ACL_LIST_SITE));
+    }
+    CTestAclWeb& list = OpenWeb();
+    list.Press(IDC_LIST_DELETE);  // nothing selected yet
+    list.ClickRow(0);
+    list.Press(IDC_LIST_DELETE);  // the header
+    list.ClickRow(-1);
+    list.Press(IDC_LIST_DELETE);  // no cell
+    EXPECT_EQ(list.Grid().GetRowCount(), 4);
+
+    list.ClickRow(3);
+    list.Press(IDC_LIST_DELETE);
+    EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"a.example", "b.example"}));
+    EXPECT_EQ(list.GetSelectedRow(), 2);
+    EXPECT_TRUE(list.Grid().IsCellSelected(2, 0));
+    EXPECT_EQ(rules.FindRecord(3, ACL_LIST_SITE), nullptr);
+    EXPECT_EQ(folder.Read("QYACL.cfg").find("c.example"), std::string::npos);
+    list.Press(IDC_LIST_DELETE);
+    EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"a.example"}));
+    EXPECT_EQ(rules.FindRecord(2, ACL_LIST_SITE), nullptr);
+    EXPECT_NE(rules.FindRecord(1, ACL_LIST_SITE), nullptr);
+}
+
+TEST_F(AclListsTest, FilteringSwitchAndDefaultAnswerReachTheRuleMemoryAndTheFile) {
+    rules.GetHeader()->siteFiltering = 1;
+    rules.GetHeader()->defaultSiteAccess = ACCESS_BLOCK;
+    CTestAclWeb& list = OpenWeb();
+    EXPECT_EQ(list.Default().GetCurSel(), ACCESS_BLOCK);
+    EXPECT_FALSE(list.GetDlgItem(IDC_RADIO_FILTER)->IsWindowEnabled());
+    EXPECT_TRUE(list.GetDlgItem(IDC_RADIO_DONT_FILTER)->IsWindowEnabled());
+    EXPECT_TRUE(list.Default().IsWindowEnabled());
+
+    list.Press(IDC_RADIO_DONT_FILTER);
+    EXPECT_EQ(rules.GetHeader()->siteFiltering, 0);
+    EXPECT_FALSE(list.Default().IsWindowEnabled());
+    EXPECT_FALSE(list.GetDlgItem(IDC_RADIO_DONT_FILTER)->IsWindowEnabled());
+    EXPECT_TRUE(list.GetDlgItem(IDC_RADIO_FILTER)->IsWindowEnabled());
+    EXPECT_EQ(folder.Read("QYACL.cfg").at(offsetof(AclFileHeader, siteFiltering)), 0);
+
+    list.Press(IDC_RADIO_FILTER);
+    EXPECT_EQ(rules.GetHeader()->siteFiltering, 1);
+    list.Default().SetCurSel(ACCESS_ASK);
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DEFAULT_ANSWER, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list.Default().m_hWnd));
+    EXPECT_EQ(rules.GetHeader()->defaultSiteAccess, ACCESS_ASK);
+    EXPECT_EQ(folder.Read("QYACL.cfg").at(offsetof(AclFileHeader, defaultSiteAccess)), ACCESS_ASK);
+}
+
+// A default answer outside Pass, Block and Ask (a combo box without a selection once
+// wrote 255) is shown and stored as Ask; so is a combo box that has lost its selection.
+TEST_F(AclListsTest, DefaultAnswersOutsideTheirRangeBecomeAsk) {
+    rules.GetHeader()->defaultSiteAccess = 255;
+    CTestAclWeb& list = OpenWeb();
+    EXPECT_EQ(list.Default().GetCurSel(), ACCESS_ASK);
+    EXPECT_EQ(rules.GetHeader()->defaultSiteAccess, ACCESS_ASK);
+    list.Default().SetCurSel(-1);
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DEFAULT_ANSWER, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list.Default().m_hWnd));
+    EXPECT_EQ(rules.GetHeader()->defaultSiteAccess, ACCESS_ASK);
+
+    ASSERT_EQ(POPUPACL_DONE, popups.Open(folder.File("aclpus.dat").c_str()));
+    popups.SetDefaultAction(0x0F);
+    ASSERT_EQ(POPUPACL_DONE, popups.Flush());
+    popups.Close();
+    CTestAclPopup& exceptions = OpenPopup();
+    EXPECT_EQ(exceptions.Default().GetCurSel(), ACCESS_ASK);
+    EXPECT_EQ(popups.GetDefaultAction(), ACCESS_ASK);
+    exceptions.Default().SetCurSel(-1);
+    exceptions.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DEFAULT_ANSWER, CBN_SELCHANGE), reinterpret_cast<LPARAM>(exceptions.Default().m_hWnd));
+    EXPECT_EQ(popups.GetDefaultAction(), ACCESS_ASK);
+}
+
+TEST_F(AclListsTest, HidingGivesTheMainWindowItsTopmostStateBackAndHelpNamesTheList) {
+    CTestAclWeb& list = OpenWeb();
+    int restored = 0;
+    list.OnHidden = [&] { ++restored; };
+    for (UINT id : {IDOK, IDC_LIST_CLOSE}) {
+        list.ShowWindow(SW_SHOWNA);
+        list.Press(id);
+        EXPECT_FALSE(list.IsWindowVisible());
+    }
+    EXPECT_EQ(restored, 2);
+    list.Press(IDC_LIST_HELP);
+    CTestAclPopup& exceptions = OpenPopup();
+    exceptions.Press(IDC_LIST_HELP);
+    ASSERT_EQ(TestApp().helps.size(), 2u);
+    EXPECT_EQ(TestApp().helps[0].data, 0x20070u);
+    EXPECT_EQ(TestApp().helps[1].data, 0x2007Eu);
+}
+
+// ---------------------------------------------------------------------------- pop-up exceptions
+
+TEST_F(AclListsTest, ExceptionsAreListedAddedAndDeleted) {
+    ASSERT_EQ(POPUPACL_DONE, popups.Open(folder.File("aclpus.dat").c_str()));
+    AddException("news.example.com");
+    ASSERT_EQ(POPUPACL_DONE, popups.Flush());
+    popups.Close();
+    CTestAclPopup& list = OpenPopup();
+    EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"news.example.com"}));
+    EXPECT_EQ(list.Grid().GetColumnWidth(0), 200);
+
+    PopupAclRecord added{};
+    lstrcpynA(added.site, "shop.example.com", sizeof added.site);
+    ASSERT_EQ(POPUPACL_DONE, popups.AddRecord(added));
+    list.answer = std::make_unique<PopupAclRecord>(added);
+    list.Press(IDC_LIST_ADD);
+    EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"news.example.com", "shop.example.com"}));
+    EXPECT_EQ(list.GetSelectedRow(), 2);
+    EXPECT_EQ(list.Grid().GetItemData(2, 0), static_cast<LPARAM>(added.offset));
+
+    list.ClickRow(1);
+    list.Press(IDC_LIST_DELETE);
+    list.Press(IDC_LIST_DELETE);
+    EXPECT_TRUE(RowTexts(list).empty());
+    EXPECT_EQ(list.GetSelectedRow(), 0);
+    list.Press(IDC_LIST_DELETE);
+    PopupAclRecord left;
+    EXPECT_NE(popups.FirstRecord(left), POPUPACL_DONE);
+}
+
+TEST_F(AclListsTest, PopupRequestsAreDecidedWithTheAlertBlinkAndSoundTheOptionsAsk) {
+    struct Case {
+        const char* name;
+        DWORD filterOn;
+        const char* page;
+        BYTE workMode;
+        BYTE alertAndSound;
+        DWORD answer;
+        bool blink;
+        bool alert;
+        bool sound;
+    } cases[] = {
+        {"filtering off", 0, "unlisted.example", 1, 0x11, 0, false, false, false},
+        {"listed with Block still passes", 1, "blocked.example", 1, 0x11, 0, false, false, false},
+        {"listed", 1, "news.example.com", 1, 0x11, 0, false, false, false},
+        {"letter case differs", 1, "News.example.com", 1, 0x11, 1, true, true, true},
+        {"net lock: no window", 1, "unlisted.example", 2, 0x11, 1, true, false, true},
+        {"alert and sound off: only the blink", 1, "unlisted.example", 1, 0x00, 1, true, false, false},
+        {"alert only", 1, "unlisted.example", 1, 0x01, 1, true, true, false},
+    };
+    ASSERT_EQ(POPUPACL_DONE, popups.Open(folder.File("aclpus.dat").c_str()));
+    AddException("news.example.com");
+    AddException("blocked.example", ACCESS_BLOCK);
+    ASSERT_EQ(POPUPACL_DONE, popups.Flush());
+    popups.Close();
+    CTestAclPopup& list = OpenPopup();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetAlertAndSound(c.alertAndSound);
+        rules.GetHeader()->workMode = c.workMode;
+        popupMemory->header.filterOn = c.filterOn;
+        mainWindow.Clear();
+        Sounds().clear();
+        volatile PopupRequestSlot& slot = Request(5, c.page);
+        slot.answer = 7;
+        list.SendMessage(WM_POPUP_REQUEST, kPopupRequestTag, 5);
+        EXPECT_EQ(slot.state, POPUP_FREE);
+        EXPECT_EQ(slot.answer, c.answer);
+        EXPECT_EQ(Alerts().size(), c.alert ? 1u : 0u);
+        PumpPending();
+        EXPECT_EQ(mainWindow.Count(WM_ALERT_BLINK), c.blink ? 1 : 0);
+        if (c.blink) {
+            EXPECT_EQ(mainWindow.Last(WM_ALERT_BLINK)->wParam, kAlertBlinkTag);
+            EXPECT_EQ(mainWindow.Last(WM_ALERT_BLINK)->lParam, ALERT_POPUP_STOPPED);
+        }
+        EXPECT_EQ(Sounds(), c.sound ? std::vector<std::string>{"C:\\Sounds\\popup.wav"} : std::vector<std::string>{});
+        CloseAlerts();
+    }
+    // Switching filtering off in the list lets the very next request through.
+    popupMemory->header.filterOn = 1;
+    list.Press(IDC_RADIO_DONT_FILTER);
+    EXPECT_EQ(popupMemory->header.filterOn, 0u);
+    EXPECT_FALSE(list.Default().IsWindowEnabled());
+    volatile PopupRequestSlot& slot = Request(6, "unlisted.example");
+    list.SendMessage(WM_POPUP_REQUEST, kPopupRequestTag, 6);
+    EXPECT_EQ(slot.answer, 0u);
+    DWORD flag = 1;
+    popups.GetFilterFlag(flag);
+    EXPECT_EQ(flag, 0u);
+    // A slot index outside the memory is nobody's.
+    list.SendMessage(WM_POPUP_REQUEST, kPopupRequestTag, 64);
+}
+
+TEST_F(AclListsTest, TheStoppedPopupAlertShowsThePageAndTheCutAddress) {
+    ASSERT_EQ(POPUPACL_DONE, popups.Open(folder.File("aclpus.dat").c_str()));
+    SetAlertAndSound(0x01);
+    popups.Close();
+    rules.GetHeader()->workMode = 1;
+    CTestAclPopup& list = OpenPopup();
+    popupMemory->header.filterOn = 1;
+    Request(0, "news.example.com", "http://ads.example.com/" + std::string(40, 'p'));
+    list.SendMessage(WM_POPUP_REQUEST, kPopupRequestTag, 0);
+    ASSERT_EQ(Alerts().size(), 1u);
+    HWND alert = Alerts()[0];
+    EXPECT_EQ(Text(alert, IDC_POPUP_SOURCE), "The stopped pop-up window was from news.example.com");
+    EXPECT_EQ(Text(alert, IDC_POPUP_ADDRESS_LABEL), "Popup URL:");
+    EXPECT_EQ(Text(alert, IDC_POPUP_ADDRESS), "http://ads.example.com/" + std::string(19, 'p') + "...");
+    EXPECT_EQ(Text(alert, IDC_GROUP_INFO), "Stopped a Pop-Up window ");
+    EXPECT_FALSE(Shown(alert, IDC_PROGRAM_ICON));
+    // The alert keeps its own copy: the slot may be reused at once.
+    memset(const_cast<char*>(popupMemory->slots[0].url), 0, sizeof popupMemory->slots[0].url);
+    InvalidateRect(alert, nullptr, TRUE);
+    PumpPending();
+    EXPECT_EQ(Text(alert, IDC_POPUP_SOURCE), "The stopped pop-up window was from news.example.com");
+    EXPECT_TRUE(WaitForClosed(alert));
+}
+
+// ---------------------------------------------------------------------------- editor
+
+class AclEditorTest : public AclListsTest {
+protected:
+    using CScriptedEditor = CScripted<CAclAddDlg>;
+
+    INT_PTR Run(BYTE mode, std::function<void(CScriptedEditor&)> step) {
+        CScriptedEditor editor(std::move(step), nullptr);
+        editor.SetUp("Tessarine -- Add Banned Site", "Please enter an URL or IP to block access to.", mode);
+        editor.WebPage().Record().number = 12;
+        editor.PopupPage().SetStore(&popups);
+        const INT_PTR result = editor.DoModal();
+        webRecord = editor.WebPage().Record();
+        popupRecord = editor.PopupPage().Record();
+        return result;
+    }
+    static void Type(CScriptedEditor& editor, const char* url, const char* memo) {
+        CWnd* page = editor.Page();
+        page->GetDlgItem(IDC_EDIT_URL)->SetWindowText(url);
+        page->GetDlgItem(IDC_EDIT_MEMO)->SetWindowText(memo);
+    }
+    void SetUp() override {
+        AclListsTest::SetUp();
+        ASSERT_EQ(POPUPACL_DONE, popups.Open(folder.File("aclpus.dat").c_str()));
+        CAclAddDlg::SetOpenModalCount(&modalCount);
+    }
+    void TearDown() override {
+        CAclAddDlg::SetOpenModalCount(nullptr);
+        AclListsTest::TearDown();
+    }
+
+    DWORD modalCount = 0;
+    BannedSiteRecord webRecord{};
+    PopupAclRecord popupRecord{};
+};
+
+TEST_F(AclEditorTest, TheBannedSitePageFillsItsRecordWithTheCleanedText) {
+    DWORD inside = 0;
+    const INT_PTR result = Run(CAclAddDlg::ModeBannedSite, [&](CScriptedEditor& editor) {
+        inside = modalCount;
+        EXPECT_STREQ(editor.GetWindowText(), "Tessarine -- Add Banned Site");
+        EXPECT_STREQ(editor.GetDlgItem(IDC_EDIT_PROMPT)->GetWindowText(), "Please enter an URL or IP to block access to.");
+        CWnd* page = editor.Page();
+        EXPECT_TRUE(page->IsWindowVisible());
+        EXPECT_FALSE(page->GetDlgItem(IDC_EDIT_ACCESS)->IsWindowVisible());
+        EXPECT_FALSE(page->GetDlgItem(IDC_WEB_ACCESS_LABEL)->IsWindowVisible());
+        EXPECT_STREQ(page->GetDlgItem(IDC_WEB_URL_LABEL)->GetWindowText(), "URL or IP:");
+        EXPECT_EQ(page->GetDlgItem(IDC_EDIT_MEMO)->SendMessage(EM_GETLIMITTEXT), 50);
+        EXPECT_EQ(page->GetDlgItem(IDC_EDIT_URL)->SendMessage(EM_GETLIMITTEXT), 63);
+        Type(editor, "  http://ads.example.com", "seen in the log");
+        ::Click(*page, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(inside, 1u);
+    EXPECT_EQ(modalCount, 0u);
+    EXPECT_STREQ(webRecord.text, "ads.example.com");
+    EXPECT_STREQ(webRecord.memo, "seen in the log");
+    EXPECT_EQ(webRecord.number, 12u);
+}
+
+TEST_F(AclEditorTest, AnEmptyOrOwnTextKeepsTheEditorOpenWithItsMessage) {
+    const INT_PTR result = Run(CAclAddDlg::ModeBannedSite, [&](CScriptedEditor& editor) {
+        CWnd* page = editor.Page();
+        for (const char* refused : {"   ", "ftp://", "ostrevane"}) {
+            Type(editor, refused, "");
+            ::Click(*page, IDOK);
+            EXPECT_TRUE(editor.IsWindowVisible()) << refused;
+        }
+        ::Click(*page, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(TestApp().boxes,
+              std::vector<std::string>(3, "The URL or IP of the banned site is required. Please specify."));
+    EXPECT_STREQ(webRecord.text, "");
+}
+
+TEST_F(AclEditorTest, CloseEscapeAndEnterEndTheEditor) {
+    EXPECT_EQ(IDCANCEL, Run(CAclAddDlg::ModeBannedSite, [](CScriptedEditor& editor) { ::Click(editor, IDC_EDIT_CLOSE); }));
+    EXPECT_EQ(IDCANCEL, Run(CAclAddDlg::ModeBannedSite, [](CScriptedEditor& editor) {
+                  editor.Page()->GetDlgItem(IDC_EDIT_URL)->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+              }));
+    EXPECT_EQ(IDOK, Run(CAclAddDlg::ModeBannedSite, [](CScriptedEditor& editor) {
+                  Type(editor, "ads.example.com", "");
+                  editor.Page()->GetDlgItem(IDC_EDIT_URL)->PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+              }));
+    EXPECT_STREQ(webRecord.text, "ads.example.com");
+    EXPECT_EQ(modalCount, 0u);
+}
+
+TEST_F(AclEditorTest, ThePopupPageStoresTheExceptionAndRefusesAListedOne) {
+    const INT_PTR first = Run(CAclAddDlg::ModePopup, [](CScriptedEditor& editor) {
+        CWnd* page = editor.Page();
+        EXPECT_FALSE(page->GetDlgItem(IDC_EDIT_ACCESS)->IsWindowEnabled());
+        EXPECT_EQ(page->GetDlgItem(IDC_EDIT_MEMO)->SendMessage(EM_GETLIMITTEXT), 63);
+        Type(editor, "http://news.example.com", "reading");
+        ::Click(*page, IDOK);
+    });
+    EXPECT_EQ(first, IDOK);
+    EXPECT_STREQ(popupRecord.site, "news.example.com");
+    EXPECT_STREQ(popupRecord.memo, "reading");
+    EXPECT_NE(popupRecord.offset, 0u);
+    BOOL found = FALSE;
+    PopupAclRecord stored;
+    EXPECT_EQ(POPUPACL_DONE, popups.FindRecord("news.example.com", stored, found));
+    EXPECT_TRUE(found);
+
+    const INT_PTR again = Run(CAclAddDlg::ModePopup, [](CScriptedEditor& editor) {
+        Type(editor, "news.example.com", "");
+        ::Click(*editor.Page(), IDOK);
+    });
+    EXPECT_EQ(again, IDCANCEL);
+    int live = 0;
+    for (int status = popups.FirstRecord(stored); status == POPUPACL_DONE; status = popups.NextRecord(stored)) ++live;
+    EXPECT_EQ(live, 1);
+}
+
+}  // namespace
