@@ -6,6 +6,7 @@
 #include "ProgramRunner.h"
 #include "../skin/SkinTestWindows.h"
 #include "../support/TestFolder.h"
+#include "../support/WholeFile.h"
 
 #include "../../resources/TessarineRes.h"
 #include "../../standins/FilterSide.h"
@@ -73,6 +74,16 @@ protected:
         ProgramRunner runner;
         ASSERT_TRUE(runner.Start(m_folder.File("Tessarine.exe"), arguments));
         ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
+    }
+    // Plays a scenario with the scenario player as the filter side; its exit code, 0 when
+    // every expectation was met, or -1 when it did not run to its end.
+    int Play(const std::string& scenario) {
+        const std::string file = m_folder.File("scenario.txt");
+        if (!WriteFileText(file, scenario)) return -1;
+        ProgramRunner player;
+        if (!player.Start(BuildFolder() + "ScenarioPlayer.exe", "\"" + file + "\"")) return -1;
+        if (!player.WaitForExit(3 * kDeadlineMs)) return -1;
+        return static_cast<int>(player.ExitCode());
     }
 
     // Fills a free slot in the filter side's order: the request, then the in-use word,
@@ -329,26 +340,120 @@ TEST_F(QueryEndToEnd, SiteQueriesAndOtherRequests) {
 // program it sees again, and waits for the answers the program gives by itself: the site
 // query's time-out after its short hold, and Pass for a request it does not ask about.
 TEST_F(QueryEndToEnd, TheScenarioPlayersRequestsAreAnswered) {
-    m_folder.Write("scenario.txt",
-                   "timeout 15000\n"
+    EXPECT_EQ(Play("timeout 15000\n"
                    "session web state=site site=ads.example.com path=\"C:\\Apps\\Web Browser.exe\"\n"
                    "expect-state web sitetaken\n"
                    "expect-answer web timeout\n"
                    "session other state=153 path=\"C:\\Apps\\Other.exe\"\n"
-                   "expect-answer other pass\n");
-    const std::string player = BuildFolder() + "ScenarioPlayer.exe";
-    std::string commandLine = "\"" + player + "\" \"" + m_folder.File("scenario.txt") + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessA(player.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &process));
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    EXPECT_EQ(exitCode, 0u) << "every expectation of the scenario met";
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+                   "expect-answer other pass\n"),
+              0)
+        << "every expectation of the scenario met";
+}
+
+// ---------------------------------------------------------------------------- site lists
+
+const char kBannedSitesTitle[] = "Tessarine -- Banned Sites List";
+const char kExceptionsTitle[] = "Tessarine -- Exceptions on Stopping Pop-Up";
+
+struct ListSearch {
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindList(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<ListSearch*>(param);
+    if (GetDlgItem(window, IDC_LABEL_DEFAULT) && Text(window, 0xFFFF) == search->title) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The list windows exist hidden from the start; the caption names each.
+HWND ListWindow(const char* title) {
+    ListSearch search{title, nullptr};
+    EnumWindows(FindList, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+class ListsEndToEnd : public QueryEndToEnd {
+protected:
+    // Adds a site through the list's editor, typed as a user would.
+    void AddThroughEditor(HWND list, const char* url, const char* memo) {
+        PostMessageA(list, WM_COMMAND, MAKEWPARAM(IDC_LIST_ADD, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(list, IDC_LIST_ADD)));
+        HWND editor = WaitForWindow(IDC_EDIT_PROMPT);
+        ASSERT_NE(editor, nullptr);
+        HWND page = GetWindow(GetDlgItem(editor, IDC_EDIT_FRAME), GW_CHILD);
+        ASSERT_NE(page, nullptr);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(GetDlgItem(page, IDC_EDIT_URL), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(url), SMTO_NORMAL,
+                            kDeadlineMs, &result);
+        SendMessageTimeoutA(GetDlgItem(page, IDC_EDIT_MEMO), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(memo),
+                            SMTO_NORMAL, kDeadlineMs, &result);
+        PostMessageA(page, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, IDOK)));
+        EXPECT_TRUE(WaitFor([] { return WindowsWith(IDC_EDIT_PROMPT).empty(); })) << "the editor ended";
+    }
+    const standin::BannedSiteEntry* FindSite(const std::string& text) {
+        m_sites = m_rules.BannedSites();
+        for (const standin::BannedSiteEntry& entry : m_sites) {
+            if (entry.text == text) return &entry;
+        }
+        return nullptr;
+    }
+    std::vector<standin::BannedSiteEntry> m_sites;
+};
+
+TEST_F(ListsEndToEnd, PopupRequestsAreStoppedUnlessTheirPageIsAnException) {
+    HWND list = ListWindow(kExceptionsTitle);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(IsWindowVisible(list));
+    Click(list, IDC_RADIO_FILTER);
+    EXPECT_EQ(Play("popup-program \"C:\\Apps\\Web Browser.exe\"\n"
+                   "popup first news.example.com http://ads.example.com/window.html\n"
+                   "expect-popup first stop\n"),
+              0);
+
+    AddThroughEditor(list, "  http://news.example.com", "reading");
+    EXPECT_NE(m_folder.Read("aclpus.dat").find("news.example.com"), std::string::npos);
+    EXPECT_EQ(Play("popup second news.example.com http://ads.example.com/window.html\n"
+                   "expect-popup second allow\n"
+                   "popup third News.example.com http://ads.example.com/window.html\n"
+                   "expect-popup third stop\n"),
+              0);
+
+    Click(list, IDC_RADIO_DONT_FILTER);
+    EXPECT_EQ(Play("popup fourth unlisted.example http://ads.example.com/window.html\n"
+                   "expect-popup fourth allow\n"),
+              0);
+}
+
+TEST_F(ListsEndToEnd, BannedSitesFromTheEditorReachTheRuleMemoryTheResolverAndTheFile) {
+    HWND list = ListWindow(kBannedSitesTitle);
+    ASSERT_NE(list, nullptr);
+    AddThroughEditor(list, "http://ads.example.com", "seen in the log");
+    AddThroughEditor(list, "10.1.2.3", "");
+    const standin::BannedSiteEntry* named = FindSite("ads.example.com");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->memo, "seen in the log");
+    EXPECT_TRUE(WaitFor([&] {
+        const standin::BannedSiteEntry* dotted = FindSite("10.1.2.3");
+        return dotted && dotted->address == 0x0A010203;
+    })) << "the resolver gave the dotted site its address";
+    const std::string file = m_folder.Read("QYACL.cfg");
+    EXPECT_NE(file.find("ads.example.com"), std::string::npos);
+    EXPECT_NE(file.find("10.1.2.3"), std::string::npos);
+
+    // Listed already: nothing is added.
+    const size_t count = m_rules.BannedSites().size();
+    AddThroughEditor(list, "ads.example.com", "");
+    EXPECT_EQ(m_rules.BannedSites().size(), count);
+
+    Click(list, IDC_RADIO_DONT_FILTER);
+    EXPECT_EQ(m_rules.Header()->options[standin::kOptionSiteFiltering - 72], 0);
+    Click(list, IDC_RADIO_FILTER);
+    EXPECT_EQ(m_rules.Header()->options[standin::kOptionSiteFiltering - 72], 1);
+    EXPECT_EQ(static_cast<BYTE>(m_folder.Read("QYACL.cfg").at(standin::kOptionSiteFiltering)), 1);
 }
 
 }  // namespace
