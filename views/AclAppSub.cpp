@@ -7,6 +7,7 @@
 #include "LogRecord.h"
 #include "ProgramIcon.h"
 #include "SlotHold.h"
+#include "ViewPage.h"
 #include "../engine/PacketMonitor.h"
 #include "../grid/GridCheckCell.h"
 #include "../grid/GridRadioCell.h"
@@ -79,14 +80,7 @@ void CAclAppSub::LayoutView() {
 
 void CAclAppSub::ApplySkin() {
     CSkinData* skin = GetSkinStore();
-    const GridSkinBlock& cells = skin->Face.Grid_Cell;
-    m_grid.SetGridBkColor(m_face->List_Bk_Color);
-    m_grid.SetSkinBlock(&cells);
-    m_grid.SetButtonBlock(&skin->Images.Grid_Cell);
-    CGridDefaultCell* cell = m_grid.GetDefaultCell(FALSE, FALSE);
-    if (cells.Cell_Color != 0) cell->SetBackClr(cells.Cell_Color);
-    if (cells.Cell_Text_Color != 0) cell->SetTextClr(cells.Cell_Text_Color);
-    if (cells.Grid_Line_Color != 0) m_grid.SetGridLineColor(cells.Grid_Line_Color);
+    ApplyGridSkin(m_grid, *skin, m_face->List_Bk_Color);
     const GridButtonBlock& strips = skin->Images.Grid_Cell;
     m_grid.SetCellImage(&skin->Buttons.Bitmap, strips.Radio, GridImageRadio);
     m_grid.SetCellMask(&skin->ButtonsMask.Bitmap, strips.Radio, GridImageRadio);

@@ -1,4 +1,5 @@
 #include "AclListDlg.h"
+#include "ViewPage.h"
 
 #include "../engine/AclFormat.h"
 #include "../framework/WinApp.h"
@@ -77,13 +78,7 @@ void CAclListDlg::Relayout() {
     m_default.MoveWindow(&face.Combox);
     m_grid.MoveWindow(&face.List);
 
-    const GridSkinBlock& cells = skin->Face.Grid_Cell;
-    m_grid.SetSkinBlock(&cells);
-    m_grid.SetButtonBlock(&skin->Images.Grid_Cell);
-    CGridDefaultCell* cell = m_grid.GetDefaultCell(FALSE, FALSE);
-    if (cells.Cell_Color != 0) cell->SetBackClr(cells.Cell_Color);
-    if (cells.Cell_Text_Color != 0) cell->SetTextClr(cells.Cell_Text_Color);
-    if (cells.Grid_Line_Color != 0) m_grid.SetGridLineColor(cells.Grid_Line_Color);
+    ApplyGridSkin(m_grid, *skin, face.List_Bk_Color);
     Invalidate(TRUE);
 }
 
