@@ -796,7 +796,7 @@ def block_popup():
     return [color("Color", BODY), Value("Dlg", "0,0,%d,%d" % (w, h)), point("Radius", 8, 0),
             Label("GroupInfo", 10, 38, w - 20, h - 48), Rect("Icon", 22, 58, 32, 32),
             Label("Source_Site", 66, 58, w - 84, 32),
-            Label("PopupURL", 66, 96, 60, 16), Label("PopupURL_V", 128, 96, w - 146, 32)]
+            Label("PopupURL", 66, 96, 76, 16), Label("PopupURL_V", 144, 96, w - 162, 32)]
 
 
 QUERY_APP_H = 292
@@ -842,7 +842,7 @@ def query_popup():
     return [color("Color", BODY), Value("Dlg", "0,0,%d,%d" % (w, h)), point("Radius", 8, 0),
             Label("GroupInfo", 10, 38, w - 20, 110), Rect("Icon", 22, 56, 32, 32),
             Label("Source_Site", 64, 54, w - 82, 32),
-            Label("PopupURL", 22, 100, 60, 16), Label("PopupURL_V", 86, 100, w - 104, 32),
+            Label("PopupURL", 22, 100, 76, 16), Label("PopupURL_V", 102, 100, w - 120, 32),
             Button("Check_Sound", "Check", 14, 158, 16, 16, check_style(), True),
             Label("Label_Sound", 36, 158, 110, 16),
             Button("Check_Save", "Check", 160, 158, 16, 16, check_style(), True),

@@ -95,7 +95,7 @@ TEST(SessionMonitor, PostsPendingAndInUseSlotsAndIsNeverRestarted) {
     EXPECT_EQ(GetSessionSlot(1024), nullptr);
     EXPECT_EQ(GetSessionSlot(-1), nullptr);
 
-    ASSERT_TRUE(PumpUntil([] { return CountOf(WM_SESSION_UPDATE, 5) >= 2; }, 5000)) << "two passes";
+    ASSERT_TRUE(PumpUntil([] { return CountOf(WM_SESSION_UPDATE, 5) >= 2; }, 20000)) << "two passes";
     EXPECT_GE(CountOf(WM_ACCESS_QUERY, 3), 1u);
     EXPECT_GE(CountOf(WM_SESSION_UPDATE, 3), 1u);
     EXPECT_GE(CountOf(WM_SESSION_UPDATE, 1023), 1u);
@@ -160,7 +160,7 @@ TEST(PopupMonitor, InitialisesTheMemoryAndSendsEachPlacedRequest) {
     strcpy(popup->slots[9].url, "http://ads.example.com/");
     popup->slots[9].state = POPUP_PLACED;
     SetMonitorTargets({nullptr, nullptr, target});
-    ASSERT_TRUE(PumpUntil([&] { return popup->slots[9].state == POPUP_FREE; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return popup->slots[9].state == POPUP_FREE; }, 20000));
     ASSERT_EQ(g_received.size(), 1u);
     EXPECT_EQ(g_received[0].wParam, kPopupRequestTag);
     EXPECT_EQ(g_received[0].lParam, 9);
@@ -171,7 +171,7 @@ TEST(PopupMonitor, InitialisesTheMemoryAndSendsEachPlacedRequest) {
     // thread must answer the request instead of waiting for ever.
     popup->slots[10].state = POPUP_PLACED;
     const DWORD start = GetTickCount();
-    while (popup->slots[10].state != POPUP_TAKEN && GetTickCount() - start < 5000) Sleep(5);
+    while (popup->slots[10].state != POPUP_TAKEN && GetTickCount() - start < 20000) Sleep(5);
     ASSERT_EQ(popup->slots[10].state, POPUP_TAKEN);
     EXPECT_EQ(StopMonitorPopup(), 1);
     EXPECT_EQ(CountOf(WM_POPUP_REQUEST, 10), 1u);

@@ -498,7 +498,7 @@ TEST_F(AclListsTest, TheStoppedPopupAlertShowsThePageAndTheCutAddress) {
     rules.GetHeader()->workMode = 1;
     CTestAclPopup& list = OpenPopup();
     popupMemory->header.filterOn = 1;
-    Request(0, "news.example.com", "http://ads.example.com/" + std::string(40, 'p'));
+    volatile PopupRequestSlot& slot = Request(0, "news.example.com", "http://ads.example.com/" + std::string(40, 'p'));
     list.SendMessage(WM_POPUP_REQUEST, kPopupRequestTag, 0);
     ASSERT_EQ(Alerts().size(), 1u);
     HWND alert = Alerts()[0];
@@ -508,7 +508,7 @@ TEST_F(AclListsTest, TheStoppedPopupAlertShowsThePageAndTheCutAddress) {
     EXPECT_EQ(Text(alert, IDC_GROUP_INFO), "Stopped a Pop-Up window ");
     EXPECT_FALSE(Shown(alert, IDC_PROGRAM_ICON));
     // The alert keeps its own copy: the slot may be reused at once.
-    memset(const_cast<char*>(popupMemory->slots[0].url), 0, sizeof popupMemory->slots[0].url);
+    memset(const_cast<char*>(slot.url), 0, sizeof slot.url);
     InvalidateRect(alert, nullptr, TRUE);
     PumpPending();
     EXPECT_EQ(Text(alert, IDC_POPUP_SOURCE), "The stopped pop-up window was from news.example.com");
