@@ -40,10 +40,27 @@ BannedSiteRecord Site(const char* text, const char* memo = "") {
     return site;
 }
 
-// The banned-sites list with the editor replaced by the record it would give back.
-class CTestAclWeb : public CAclWeb {
+// A list window driven as the user drives it: its buttons and its grid's rows.
+template <class List>
+class ListDriver : public List {
 public:
-    using CAclWeb::CAclWeb;
+    using List::List;
+    void Press(UINT id) { this->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    void ClickRow(int row) {
+        GridCellNotify notify{};
+        notify.hdr.hwndFrom = this->m_grid.m_hWnd;
+        notify.hdr.idFrom = IDC_GRID;
+        notify.hdr.code = NM_CLICK;
+        notify.iRow = row;
+        this->SendMessage(WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&notify));
+    }
+    CComboBox& Default() { return this->m_default; }
+};
+
+// The banned-sites list with the editor replaced by the record it would give back.
+class CTestAclWeb : public ListDriver<CAclWeb> {
+public:
+    using ListDriver::ListDriver;
     bool RunEditor(BannedSiteRecord& record) override {
         numberBefore = record.number;
         if (!answer) return false;
@@ -52,39 +69,18 @@ public:
         record.number = number;
         return true;
     }
-    void Press(UINT id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-    void ClickRow(int row) {
-        GridCellNotify notify{};
-        notify.hdr.hwndFrom = m_grid.m_hWnd;
-        notify.hdr.idFrom = IDC_GRID;
-        notify.hdr.code = NM_CLICK;
-        notify.iRow = row;
-        notify.iColumn = 0;
-        SendMessage(WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&notify));
-    }
-    CComboBox& Default() { return m_default; }
     std::unique_ptr<BannedSiteRecord> answer;
     DWORD numberBefore = 0;
 };
 
-class CTestAclPopup : public CAclPopup {
+class CTestAclPopup : public ListDriver<CAclPopup> {
 public:
-    using CAclPopup::CAclPopup;
+    using ListDriver::ListDriver;
     bool RunEditor(PopupAclRecord& record) override {
         if (!answer) return false;
         record = *answer;
         return true;
     }
-    void Press(UINT id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-    void ClickRow(int row) {
-        GridCellNotify notify{};
-        notify.hdr.hwndFrom = m_grid.m_hWnd;
-        notify.hdr.idFrom = IDC_GRID;
-        notify.hdr.code = NM_CLICK;
-        notify.iRow = row;
-        SendMessage(WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&notify));
-    }
-    CComboBox& Default() { return m_default; }
     std::unique_ptr<PopupAclRecord> answer;
 };
 
