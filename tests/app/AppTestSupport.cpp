@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "ProgramRunner.h"
 #include "../support/WholeFile.h"
 #include "../../resources/TessarineRes.h"
 
@@ -65,6 +66,65 @@ std::string TextOf(HWND window) {
     SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kDeadlineMs,
                         nullptr);
     return text;
+}
+
+int PlayScenario(const CTestFolder& folder, const std::string& scenario) {
+    const std::string file = folder.File("scenario.txt");
+    if (!WriteFileText(file, scenario)) return -1;
+    ProgramRunner player;
+    if (!player.Start(BuildFolder() + "ScenarioPlayer.exe", "\"" + file + "\"")) return -1;
+    if (!player.WaitForExit(3 * kDeadlineMs)) return -1;
+    return static_cast<int>(player.ExitCode());
+}
+
+const char kBannedSitesTitle[] = "Tessarine -- Banned Sites List";
+const char kExceptionsTitle[] = "Tessarine -- Exceptions on Stopping Pop-Up";
+
+namespace {
+
+const int kCaptionLabelId = 0xFFFF;
+
+struct ListSearch {
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindList(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<ListSearch*>(param);
+    HWND caption = GetDlgItem(window, kCaptionLabelId);
+    if (GetDlgItem(window, IDC_LABEL_DEFAULT) && caption && TextOf(caption) == search->title) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void SetTextOf(HWND window, const char* text) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kDeadlineMs, &result);
+}
+
+} // namespace
+
+HWND ListWindow(const char* title) {
+    ListSearch search{title, nullptr};
+    EnumWindows(FindList, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND OpenSiteEditor(HWND list) {
+    PostMessageA(list, WM_COMMAND, MAKEWPARAM(IDC_LIST_ADD, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(list, IDC_LIST_ADD)));
+    HWND editor = WaitForProgramDialog(list, [](HWND w) { return GetDlgItem(w, IDC_EDIT_PROMPT) != nullptr; });
+    return editor ? GetWindow(GetDlgItem(editor, IDC_EDIT_FRAME), GW_CHILD) : nullptr;
+}
+
+bool FinishSiteEditor(HWND page, const char* url, const char* memo) {
+    HWND editor = GetAncestor(page, GA_ROOT);
+    SetTextOf(GetDlgItem(page, IDC_EDIT_URL), url);
+    SetTextOf(GetDlgItem(page, IDC_EDIT_MEMO), memo);
+    PostMessageA(page, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, IDOK)));
+    return WaitFor([&] { return !IsWindow(editor); });
 }
 
 bool IsFirewallRunning() {

@@ -25,6 +25,23 @@ HWND WaitForShownPage(HWND options, int controlId);
 // A window's text, read with a deadline.
 std::string TextOf(HWND window);
 
+// Plays a scenario with the scenario player as the filter side, from a file in the
+// folder; the player's exit code, 0 when every expectation was met, or -1 when it did
+// not run to its end.
+int PlayScenario(const CTestFolder& folder, const std::string& scenario);
+
+// The two list windows, which the program makes hidden at its start; the caption names each.
+extern const char kBannedSitesTitle[];
+extern const char kExceptionsTitle[];
+// The list window with this caption, or null.
+HWND ListWindow(const char* title);
+// Opens the site editor from the list window's Add button; the editor's page, null after
+// the deadline.
+HWND OpenSiteEditor(HWND list);
+// Types the site and its memo into the editor's page as a user would and presses OK;
+// true once the editor has ended.
+bool FinishSiteEditor(HWND page, const char* url, const char* memo);
+
 class StandinDriver {
 public:
     StandinDriver();

@@ -135,9 +135,13 @@ bool ProgramRunner::WaitForBoxes(size_t count, DWORD timeoutMs) {
     return true;
 }
 
-bool ProgramRunner::ShowsPopupWindow() const {
-    return FindWindowsOf(m_process.dwProcessId).popup != nullptr;
+HWND ProgramRunner::PopupWindow() const {
+    return FindWindowsOf(m_process.dwProcessId).popup;
 }
+
+bool ProgramRunner::Suspend() { return SuspendThread(m_process.hThread) != static_cast<DWORD>(-1); }
+
+void ProgramRunner::Resume() { ResumeThread(m_process.hThread); }
 
 void ProgramRunner::Kill() {
     if (!m_process.hProcess) return;

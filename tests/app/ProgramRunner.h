@@ -27,7 +27,13 @@ public:
     // Dismisses boxes until this many were seen; false after the deadline.
     bool WaitForBoxes(size_t count, DWORD timeoutMs);
     // True while the program shows a top-level window other than a dialog (the splash).
-    bool ShowsPopupWindow() const;
+    bool ShowsPopupWindow() const { return PopupWindow() != nullptr; }
+    // That window, or null.
+    HWND PopupWindow() const;
+    // Holds the program's UI thread, its first thread, so that none of its windows
+    // changes; Resume lets it go on.
+    bool Suspend();
+    void Resume();
     // The program's open pop-up menu, or null.
     HWND OpenMenu() const;
     DWORD ProcessId() const { return m_process.dwProcessId; }

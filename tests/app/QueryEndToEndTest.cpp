@@ -75,16 +75,7 @@ protected:
         ASSERT_TRUE(runner.Start(m_folder.File("Tessarine.exe"), arguments));
         ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
     }
-    // Plays a scenario with the scenario player as the filter side; its exit code, 0 when
-    // every expectation was met, or -1 when it did not run to its end.
-    int Play(const std::string& scenario) {
-        const std::string file = m_folder.File("scenario.txt");
-        if (!WriteFileText(file, scenario)) return -1;
-        ProgramRunner player;
-        if (!player.Start(BuildFolder() + "ScenarioPlayer.exe", "\"" + file + "\"")) return -1;
-        if (!player.WaitForExit(3 * kDeadlineMs)) return -1;
-        return static_cast<int>(player.ExitCode());
-    }
+    int Play(const std::string& scenario) { return PlayScenario(m_folder, scenario); }
 
     // Fills a free slot in the filter side's order: the request, then the in-use word,
     // then the state byte last.
@@ -352,47 +343,13 @@ TEST_F(QueryEndToEnd, TheScenarioPlayersRequestsAreAnswered) {
 
 // ---------------------------------------------------------------------------- site lists
 
-const char kBannedSitesTitle[] = "Tessarine -- Banned Sites List";
-const char kExceptionsTitle[] = "Tessarine -- Exceptions on Stopping Pop-Up";
-
-struct ListSearch {
-    const char* title;
-    HWND found;
-};
-
-BOOL CALLBACK FindList(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<ListSearch*>(param);
-    if (GetDlgItem(window, IDC_LABEL_DEFAULT) && Text(window, 0xFFFF) == search->title) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The list windows exist hidden from the start; the caption names each.
-HWND ListWindow(const char* title) {
-    ListSearch search{title, nullptr};
-    EnumWindows(FindList, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 class ListsEndToEnd : public QueryEndToEnd {
 protected:
     // Adds a site through the list's editor, typed as a user would.
     void AddThroughEditor(HWND list, const char* url, const char* memo) {
-        PostMessageA(list, WM_COMMAND, MAKEWPARAM(IDC_LIST_ADD, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(list, IDC_LIST_ADD)));
-        HWND editor = WaitForWindow(IDC_EDIT_PROMPT);
-        ASSERT_NE(editor, nullptr);
-        HWND page = GetWindow(GetDlgItem(editor, IDC_EDIT_FRAME), GW_CHILD);
+        HWND page = OpenSiteEditor(list);
         ASSERT_NE(page, nullptr);
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(GetDlgItem(page, IDC_EDIT_URL), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(url), SMTO_NORMAL,
-                            kDeadlineMs, &result);
-        SendMessageTimeoutA(GetDlgItem(page, IDC_EDIT_MEMO), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(memo),
-                            SMTO_NORMAL, kDeadlineMs, &result);
-        PostMessageA(page, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, IDOK)));
-        EXPECT_TRUE(WaitFor([] { return WindowsWith(IDC_EDIT_PROMPT).empty(); })) << "the editor ended";
+        EXPECT_TRUE(FinishSiteEditor(page, url, memo)) << "the editor ended";
     }
     const standin::BannedSiteEntry* FindSite(const std::string& text) {
         m_sites = m_rules.BannedSites();

@@ -1,23 +1,32 @@
-// The road a user walks, through the real Tessarine.exe under Wine with the stand-in
-// driver, filter library and anti-spyware library: start-up, a program's query answered
-// into a rule, its connection with traffic, another one blocked by the filter side and
-// logged and alerted while the passed one is not, the three views, net lock and stealth
-// from the tray, an option applied, About, Exit. Every window met is shot once into
-// <build>\shots\road\; at the end the stand-ins' records of the whole run are compared
-// with what the road makes them say.
+// The road a user walks, through the real Tessarine.exe and UpDate.exe under Wine with the
+// stand-in driver, filter library and anti-spyware library and the scenario player:
+// start-up with the splash, a program's query answered into a rule, its connection with
+// traffic, another one blocked by the filter side and logged and alerted while the passed
+// one is not, the three views, net lock and stealth from the tray, the options with the
+// stopped-pop-up alert switched on, the two site lists, a pop-up stopped and then let
+// through by an exception, the updater started by the main window against a local update
+// server with a signed release, About with the new version, Exit. Every window met is shot
+// once into <build>\shots\road\; at the end the stand-ins' records of the whole run are
+// compared with what the road makes them say.
 #include "AppTestSupport.h"
 #include "ProgramRunner.h"
 #include "../support/ScreenShot.h"
 #include "../support/TestFolder.h"
 #include "../support/WholeFile.h"
 #include "../support/ZVCallLog.h"
+#include "../updater/ReleasePublisher.h"
+#include "../updater/TestHttpServer.h"
+#include "../updater/UpdaterProcess.h"
 
 #include "../../engine/WindowMessages.h"
 #include "../../resources/TessarineRes.h"
 #include "../../standins/FilterSide.h"
+#include "../../updater/CheckDue.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -29,8 +38,28 @@ const char kSoundLogSetting[] = "TESSARINE_SOUND_LOG";
 const BYTE kSeenByNetState = 6;
 const BYTE kResultPass = 0;
 const BYTE kResultBlock = 1;
+const char kBrowser[] = "C:\\Apps\\Web Browser.exe";
+// The main window's timer that starts the updater every 30 minutes.
+const UINT_PTR kUpdaterTimerId = 9998;
+const char kDefinitions[] = "anti-spyware definitions 1.0005, signed";
+const char kUpdateTitle[] = "Tessarine Personal Firewall update";
+const int kUpdateStatusId = 1004;
+const int kMessageTextId = 0xFFFF;
+const size_t kPopupAlertByteOffset = 357;
 
 bool HasControl(HWND window, int id) { return GetDlgItem(window, id) != nullptr; }
+
+// The file names of a log of paths, one a line, in order.
+std::vector<std::string> FileNamesOf(const std::string& lines) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    for (size_t end; (end = lines.find_first_of("\r\n", start)) != std::string::npos; start = end + 1) {
+        const std::string line = lines.substr(start, end - start);
+        if (!line.empty()) names.push_back(line.substr(line.find_last_of('\\') + 1));
+    }
+    return names;
+}
+
 
 class Road : public ::testing::Test {
 protected:
@@ -42,6 +71,42 @@ protected:
         ASSERT_TRUE(m_zv.IsOpen());
         SetEnvironmentVariableA(kSoundLogSetting, m_folder.File("sounds.txt").c_str());
         m_shots = ShotFolder("road");
+        SetUpUpdateServer();
+    }
+    // The installed updater beside the firewall program, its shipped version file pointed
+    // at the local update server, and the publisher's key: nothing newer of the firewall
+    // program, a signed release of the anti-spyware definitions that copies its payload
+    // and then says so. The payload waits for the test, so its download window is seen.
+    void SetUpUpdateServer() {
+        ASSERT_TRUE(m_server.Start());
+        ASSERT_TRUE(m_folder.CopyFromBuild("UpDate.exe"));
+        ASSERT_TRUE(m_publisher.MakeKeys());
+        m_publisher.InstallKey(m_folder);
+        std::string versions = ReadFileText(BuildFolder() + "fileversion.ini");
+        const struct { const char* section; const char* releaseFile; } components[] = {
+            {"[mainapp]", "/mainapp.ini"}, {"[zv.dat]", "/zv.ini"}};
+        for (const auto& component : components) {
+            const size_t at = versions.find("checkurl=", versions.find(component.section));
+            ASSERT_NE(at, std::string::npos) << component.section;
+            versions.insert(at + strlen("checkurl="), m_server.Url(component.releaseFile));
+        }
+        m_folder.Write("fileversion.ini", versions);
+        m_server.Serve("/mainapp.ini", {200, "[release1.0]\nmainversion=1\nminiversion=0\n"});
+        m_payloads.Write("zv.dat", kDefinitions);
+        ReleaseSection release;
+        release.name = "definitions1.5";
+        release.mainVersion = 1;
+        release.miniVersion = 5;
+        release.action = 2 | 8;
+        release.targetFileName = "zv.dat";
+        release.downloadUrl = m_server.Url("/zv.dat");
+        release.beforeInfo = "New anti-spyware definitions are ready. Update now?";
+        release.afterInfo = "The anti-spyware definitions are up to date.";
+        release.extra = "checkurl=" + m_server.Url("/zv.ini") + "\nupdateinternal=1\n";
+        const std::string signedRelease = m_publisher.Signed("zv.dat", release, m_payloads.File("zv.dat"));
+        ASSERT_EQ(signedRelease.find("verifycode=\n"), std::string::npos) << "the release is signed";
+        m_server.Serve("/zv.ini", {200, signedRelease});
+        m_server.Serve("/zv.dat", {200, kDefinitions, TestHttpServer::Delivery::Gated});
     }
     void TearDown() override {
         if (m_main) {
@@ -66,12 +131,38 @@ protected:
     void Click(HWND window, int id) {
         Send(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
     }
-    // Shoots the screen once every window has painted what it was sent.
-    void Shoot(const std::string& name) {
-        Send(m_main, WM_NULL, 0);
+    // Shoots the screen once every window has painted what it was sent; the window's
+    // program has handled everything before.
+    void Shoot(const std::string& name, HWND window = nullptr) {
+        Send(window ? window : m_main, WM_NULL, 0);
+        EXPECT_TRUE(WriteFileBytes(NextShot(name), SettledScreen())) << name;
+    }
+    std::string NextShot(const std::string& name) {
         char number[8];
         snprintf(number, sizeof number, "%02d-", ++m_shotCount);
-        EXPECT_TRUE(SaveScreenShot(m_shots + number + name + ".bmp")) << name;
+        return m_shots + number + name + ".bmp";
+    }
+    // The splash shows for a moment only: the program is held while each capture is
+    // taken, as long as the splash is there, so even a slow machine sees it whole; the
+    // last capture, the one furthest from its first paint, is kept.
+    bool ShootSplash() {
+        HWND splash = nullptr;
+        if (!WaitFor([&] { return (splash = m_runner.PopupWindow()) != nullptr; })) return false;
+        std::vector<BYTE> shot;
+        for (;;) {
+            if (!m_runner.Suspend()) return false;
+            const bool shown = IsWindowVisible(splash) != FALSE;
+            if (shown) shot = SettledScreen();
+            m_runner.Resume();
+            if (!shown) break;
+            Sleep(100);
+        }
+        return !shot.empty() && WriteFileBytes(NextShot("splash"), shot);
+    }
+    std::string VersionValue(const char* section, const char* key) {
+        char text[256] = {};
+        GetPrivateProfileStringA(section, key, "<missing>", text, sizeof text, m_folder.File("fileversion.ini").c_str());
+        return text;
     }
     // A window that has risen into the screen's corner.
     bool Risen(HWND window) {
@@ -108,6 +199,9 @@ protected:
     HWND m_main = nullptr;
     std::string m_shots;
     int m_shotCount = 0;
+    TestHttpServer m_server;
+    ReleasePublisher m_publisher;
+    CTestFolder m_payloads;
 };
 
 TEST_F(Road, FromStartToExit) {
@@ -116,8 +210,10 @@ TEST_F(Road, FromStartToExit) {
     m_calls.Clear();
     m_zv.Clear();
 
-    // Start-up: the main window comes hidden; the tray opens it with the tip of the day.
+    // Start-up with the splash; the main window comes hidden; the tray opens it with the
+    // tip of the day.
     ASSERT_TRUE(m_runner.Start(m_folder.File("Tessarine.exe"), ""));
+    EXPECT_TRUE(ShootSplash()) << "the splash of a first start";
     m_main = m_runner.WaitForMainWindow(kDeadlineMs);
     ASSERT_NE(m_main, nullptr);
     EXPECT_FALSE(IsWindowVisible(m_main));
@@ -169,8 +265,7 @@ TEST_F(Road, FromStartToExit) {
     EXPECT_TRUE(WaitFor([&] { return m_folder.Exists("QyAppLog.dat") &&
                                      m_folder.Read("QyAppLog.dat").find(kGame) != std::string::npos; }));
     EXPECT_EQ(m_folder.Read("QyAppLog.dat").find(kMail), std::string::npos) << "a passed connection is not logged";
-    EXPECT_TRUE(WaitFor([&] { return m_folder.Read("sounds.txt").find("Sound\\") != std::string::npos; }))
-        << "the block's sound";
+    EXPECT_TRUE(WaitFor([&] { return !m_folder.Read("sounds.txt").empty(); })) << "the block's sound";
 
     Command(IDC_LOGS_TAB);
     Shoot("log-view");
@@ -193,7 +288,8 @@ TEST_F(Road, FromStartToExit) {
     Command(ID_TRAY_HIDE_COMPUTER);
     EXPECT_EQ(0, m_driver.Record().sharedWord0);
 
-    // The options, each page shot; a value typed on the anti-spyware page is applied.
+    // The options, each page shot; the stopped-pop-up alert is switched on and applied, and
+    // a value typed on the anti-spyware page is applied with OK.
     PostMessageA(m_main, WM_COMMAND, IDC_OPTIONS, 0);
     HWND options = WaitForProgramDialog(m_main, [](HWND w) { return HasControl(w, IDC_OPTIONS_PAGE_FRAME); });
     ASSERT_NE(options, nullptr);
@@ -204,6 +300,14 @@ TEST_F(Road, FromStartToExit) {
         Send(options, WM_COMMAND, page.tab);
         Shoot(page.name);
     }
+    Send(options, WM_COMMAND, IDC_OPTIONS_TAB_POPUP);
+    HWND popupPage = WaitForShownPage(options, IDC_POPUP_MESSAGE);
+    ASSERT_NE(popupPage, nullptr);
+    Click(popupPage, IDC_POPUP_MESSAGE);
+    Click(popupPage, IDC_OPTION_APPLY);
+    EXPECT_EQ(0x11, static_cast<BYTE>(m_folder.Read("aclpus.dat").at(kPopupAlertByteOffset)))
+        << "the alert window on, the sound as it was";
+    Send(options, WM_COMMAND, IDC_OPTIONS_TAB_SPYWARE);
     HWND spyware = WaitForShownPage(options, IDC_SPYWARE_SCAN);
     ASSERT_NE(spyware, nullptr);
     Send(GetDlgItem(spyware, IDC_SPYWARE_SCAN), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12"));
@@ -213,9 +317,85 @@ TEST_F(Road, FromStartToExit) {
     ASSERT_EQ(1u, sets.size());
     EXPECT_EQ(12, sets[0].arg1);
 
+    // The two site lists from the main window's buttons. A pop-up of a page that is not an
+    // exception is stopped with its alert and sound; once the page is added in the
+    // exceptions window's editor, its next pop-up passes.
+    Command(IDC_BLOCK_SITE);
+    HWND bannedSites = ListWindow(kBannedSitesTitle);
+    ASSERT_NE(bannedSites, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(bannedSites) != FALSE; }));
+    Shoot("banned-sites-list");
+    Click(bannedSites, IDOK);
+    EXPECT_FALSE(IsWindowVisible(bannedSites));
+    Command(IDC_POPUP_EXCEPTIONS);
+    HWND exceptions = ListWindow(kExceptionsTitle);
+    ASSERT_NE(exceptions, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(exceptions) != FALSE; }));
+    Shoot("popup-exceptions-list");
+    EXPECT_EQ(0, PlayScenario(m_folder, std::string("popup-program \"") + kBrowser + "\"\n"
+                                        "popup first news.example.com http://ads.example.com/window.html\n"
+                                        "expect-popup first stop\n"))
+        << "the scenario player's expectations";
+    HWND stopped = WaitForProgramDialog(m_main, [](HWND w) { return HasControl(w, IDC_POPUP_SOURCE); });
+    ASSERT_NE(stopped, nullptr) << "the stopped-pop-up alert";
+    EXPECT_TRUE(Risen(stopped));
+    EXPECT_EQ("http://ads.example.com/window.html", TextOf(GetDlgItem(stopped, IDC_POPUP_ADDRESS)));
+    Shoot("popup-stopped-alert");
+    HWND editor = OpenSiteEditor(exceptions);
+    ASSERT_NE(editor, nullptr);
+    Shoot("popup-exception-editor");
+    EXPECT_TRUE(FinishSiteEditor(editor, "news.example.com", "reading"));
+    EXPECT_NE(m_folder.Read("aclpus.dat").find("news.example.com"), std::string::npos);
+    EXPECT_EQ(0, PlayScenario(m_folder, "popup second news.example.com http://ads.example.com/window.html\n"
+                                        "expect-popup second allow\n"));
+    Click(exceptions, IDOK);
+    EXPECT_FALSE(IsWindowVisible(exceptions));
+
+    // The main window's periodic timer starts the updater from the program folder. It asks
+    // about the new definitions, shows their download, copies them and says so; the
+    // About window then shows their version.
+    PostMessageA(m_main, WM_TIMER, kUpdaterTimerId, 0);
+    UpdaterProcess updater;
+    ASSERT_TRUE(updater.Adopt(kDeadlineMs)) << "the main window started the updater";
+    HWND question = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (question = updater.FindMessageBox()) != nullptr; })) << [&] {
+        std::string asked;
+        for (const std::string& path : m_server.Requests()) asked += path + " ";
+        return "the update server was asked for: " + asked;
+    }();
+    EXPECT_EQ(kUpdateTitle, TextOf(question));
+    EXPECT_EQ("New anti-spyware definitions are ready. Update now?", TextOf(GetDlgItem(question, kMessageTextId)));
+    Shoot("update-question", question);
+    PressButton(question, IDYES);
+    HWND download = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (download = updater.FindShownDialog()) != nullptr; }));
+    EXPECT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(download, IDOK)) == "Stop"; }));
+    EXPECT_EQ(kUpdateTitle, TextOf(download));
+    EXPECT_EQ("The new version - Anti-spyware definitions 1.0005 is downloading...",
+              TextOf(GetDlgItem(download, kUpdateStatusId)));
+    Shoot("update-download", download);
+    m_server.OpenGate();
+    HWND done = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (done = updater.FindMessageBox()) != nullptr && done != question; }));
+    EXPECT_EQ("Update", TextOf(done));
+    EXPECT_EQ("The anti-spyware definitions are up to date.", TextOf(GetDlgItem(done, kMessageTextId)));
+    EXPECT_EQ("Update successfully.", TextOf(GetDlgItem(download, kUpdateStatusId)));
+    Shoot("update-done", done);
+    PressButton(done, IDOK);
+    ASSERT_TRUE(updater.WaitForExit(kDeadlineMs));
+    EXPECT_EQ(kDefinitions, m_folder.Read("zv.dat"));
+    const std::string today = FormatProfileDate(std::time(nullptr));
+    EXPECT_EQ("1", VersionValue("zv.dat", "mainversion"));
+    EXPECT_EQ("5", VersionValue("zv.dat", "miniversion"));
+    EXPECT_EQ(today, VersionValue("zv.dat", "updatetime"));
+    EXPECT_EQ(today, VersionValue("mainapp", "checktime"));
+    EXPECT_EQ("0", VersionValue("mainapp", "miniversion")) << "nothing newer of the firewall program";
+
     PostMessageA(m_main, WM_COMMAND, IDC_ABOUT, 0);
     HWND about = WaitForProgramDialog(m_main, [](HWND w) { return HasControl(w, IDC_ABOUT_VERSION); });
     ASSERT_NE(about, nullptr);
+    EXPECT_EQ("Version: 1.00.00", TextOf(GetDlgItem(about, IDC_ABOUT_VERSION)));
+    EXPECT_EQ("Version: 1.00.05(" + today + ")", TextOf(GetDlgItem(about, IDC_ABOUT_SPYWARE_VERSION)));
     Shoot("about");
     PostMessageA(about, WM_COMMAND, IDC_ABOUT_OK, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(about); }));
@@ -227,6 +407,8 @@ TEST_F(Road, FromStartToExit) {
     EXPECT_TRUE(m_runner.Boxes().empty());
 
     // The filter library's calls, with the work mode of each code 0, in the order of the road.
+    // The pop-ups and their exception go through the pop-up memory and the exception file,
+    // the updater through the version file: neither calls the library.
     struct Call {
         uint32_t code;
         int mode;  // code 0's first byte; -1 for other codes
@@ -252,6 +434,10 @@ TEST_F(Road, FromStartToExit) {
         return "calls seen: " + seen;
     }();
     for (size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(0, m_calls.Entry(i).result) << "call " << i;
+
+    // The sounds, the update server's requests.
+    EXPECT_EQ(FileNamesOf(m_folder.Read("sounds.txt")), (std::vector<std::string>{"msg.wav", "popup.wav"}));
+    EXPECT_EQ(m_server.Requests(), (std::vector<std::string>{"/mainapp.ini", "/zv.ini", "/zv.dat"}));
 
     const StandinDriverRecord driver = m_driver.Record();
     EXPECT_EQ(1u, driver.handshakeCount);

@@ -58,7 +58,7 @@ std::vector<BYTE> CaptureScreen() {
 
 } // namespace
 
-bool SaveScreenShot(const std::string& path) {
+std::vector<BYTE> SettledScreen() {
     // Windows of other processes paint when their turn comes: take the screen once two
     // captures in a row agree, or the last one when it keeps moving (a meter, a rise).
     std::vector<BYTE> shot = CaptureScreen();
@@ -70,5 +70,10 @@ bool SaveScreenShot(const std::string& path) {
         shot.swap(next);
         if (settled) break;
     }
+    return shot;
+}
+
+bool SaveScreenShot(const std::string& path) {
+    const std::vector<BYTE> shot = SettledScreen();
     return !shot.empty() && WriteFileBytes(path, shot);
 }

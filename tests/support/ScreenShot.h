@@ -3,10 +3,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The build tree's folder of shots for one test area (created when missing), with a
 // trailing backslash: beside the program folder, "<build>\shots\<area>\".
 std::string ShotFolder(const std::string& area);
-// Saves the screen once it has settled (at most a few seconds); false when it could not
-// be read or written.
+// The screen as a BMP file's bytes once it has settled (at most a few seconds); empty
+// when it could not be read.
+std::vector<unsigned char> SettledScreen();
+// Saves the settled screen; false when it could not be read or written.
 bool SaveScreenShot(const std::string& path);

@@ -113,6 +113,11 @@ int TestHttpServer::RequestCount(const std::string& path) const {
     return found == m_requests.end() ? 0 : found->second;
 }
 
+std::vector<std::string> TestHttpServer::Requests() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_requestOrder;
+}
+
 void TestHttpServer::AcceptLoop() {
     for (;;) {
         SOCKET client = accept(m_listener, nullptr, nullptr);
@@ -138,6 +143,7 @@ void TestHttpServer::Respond(SOCKET client) {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         ++m_requests[path];
+        m_requestOrder.push_back(path);
         auto first = m_firstAnswers.find(path);
         auto found = m_answers.find(path);
         if (first != m_firstAnswers.end()) {

@@ -37,6 +37,8 @@ public:
     void OpenGate();
     std::string Url(const std::string& path) const;
     int RequestCount(const std::string& path) const;
+    // The paths asked for, in the order the requests came.
+    std::vector<std::string> Requests() const;
 
 private:
     void AcceptLoop();
@@ -54,4 +56,5 @@ private:
     std::map<std::string, TestHttpServer::Answer> m_answers;
     std::map<std::string, TestHttpServer::Answer> m_firstAnswers;
     std::map<std::string, int> m_requests;
+    std::vector<std::string> m_requestOrder;
 };

@@ -4,11 +4,10 @@
 #include "../../framework/Handle.h"
 #include "../../updater/CheckDue.h"
 #include "../../updater/ProfileFile.h"
-#include "../../updater/ReleaseChoice.h"
 #include "../../updater/ReleaseSignature.h"
-#include "../../updater/tools/ReleaseSigner.h"
 #include "../support/TestFolder.h"
 #include "../support/WholeFile.h"
+#include "ReleasePublisher.h"
 #include "TestHttpServer.h"
 #include "UpdaterProcess.h"
 
@@ -48,12 +47,12 @@ std::string Component(const std::string& name, const std::string& checkUrl, cons
 
 class UpDateProgram : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(GenerateKeyPair(kMinimumKeyBits, s_private, s_public)); }
+    static void SetUpTestSuite() { ASSERT_TRUE(s_publisher.MakeKeys()); }
 
     void SetUp() override {
         ASSERT_TRUE(m_server.Start());
         ASSERT_TRUE(m_program.CopyFromBuild("UpDate.exe"));
-        m_program.Write(kPublisherKeyFile, std::string(s_public.begin(), s_public.end()));
+        s_publisher.InstallKey(m_program);
         m_program.Write("Tessarine.exe", kOldProgram);
         m_payloads.Write("payload.bin", kNewProgram);
         m_server.Serve("/payload.bin", {200, kNewProgram, TestHttpServer::Delivery::Whole});
@@ -71,17 +70,11 @@ protected:
     }
 
     // The "verifycode" of a payload for the release section of releaseText, released for
-    // the component, read as the publisher's tool reads it.
+    // the component.
     std::string SignatureOf(const std::string& component, const std::string& releaseText,
                             const std::string& payload = "payload.bin") {
-        const std::string path = m_payloads.NewFile(".ini");
-        WriteFileText(path, releaseText);
-        CProfileFile file;
-        file.SetPath(path);
-        ReleaseEntry release;
-        ReadRelease(file, file.GetSectionNames().front(), release);
-        std::string code;
-        EXPECT_TRUE(SignPayload(s_private, m_payloads.File(payload), component, release, code));
+        const std::string code = s_publisher.SignatureOf(component, releaseText, m_payloads.File(payload));
+        EXPECT_FALSE(code.empty());
         return code;
     }
 
@@ -93,12 +86,19 @@ protected:
 
     std::string ReleaseText(int main, int mini, int action, const std::string& target, const std::string& code,
                             int method = 1, const std::string& extra = "") {
-        std::string version = std::to_string(main) + "." + std::to_string(mini);
-        return "[release" + version + "]\nmainversion=" + std::to_string(main) + "\nminiversion=" +
-               std::to_string(mini) + "\naction=" + std::to_string(action) + "\ntargetfilename=" + target +
-               "\ndownloadurl=" + m_server.Url("/payload.bin") + "\nbeforeinfo=Install version " + version +
-               "?\nafterinfo=Installed.\nverifymethod=" + std::to_string(method) + "\nverifycode=" + code + "\n" +
-               extra;
+        const std::string version = std::to_string(main) + "." + std::to_string(mini);
+        ReleaseSection release;
+        release.name = "release" + version;
+        release.mainVersion = main;
+        release.miniVersion = mini;
+        release.action = action;
+        release.targetFileName = target;
+        release.downloadUrl = m_server.Url("/payload.bin");
+        release.beforeInfo = "Install version " + version + "?";
+        release.afterInfo = "Installed.";
+        release.verifyMethod = method;
+        release.extra = extra;
+        return release.Text(code);
     }
 
     // A release whose payload "/payload.bin" is signed for exactly its own fields and
@@ -130,7 +130,7 @@ protected:
         return m_updater.Start(m_program.File("UpDate.exe")) && m_updater.RunToEnd(answer, texts, kRunTimeoutMs);
     }
 
-    static std::vector<BYTE> s_private, s_public;
+    static ReleasePublisher s_publisher;
     CTestFolder m_program;
     CTestFolder m_payloads;
     TestHttpServer m_server;
@@ -138,7 +138,7 @@ protected:
     const std::string m_today = FormatProfileDate(std::time(nullptr));
 };
 
-std::vector<BYTE> UpDateProgram::s_private, UpDateProgram::s_public;
+ReleasePublisher UpDateProgram::s_publisher;
 
 }  // namespace
 

@@ -5,6 +5,7 @@ namespace {
 constexpr int kMessageBoxTextId = 0xFFFF;
 constexpr int kProgressBarId = 1002;
 constexpr DWORD kPollMs = 20;
+constexpr const char* kDialogTitle = "Tessarine Personal Firewall update";
 
 bool IsDialogWindow(HWND window) {
     char className[64] = {};
@@ -24,6 +25,20 @@ BOOL CALLBACK CollectDialogOfProcess(HWND window, LPARAM param) {
     if (owner == search->processId && IsDialogWindow(window))
         search->found.push_back(window);
     return TRUE;
+}
+
+// The update dialog of any process but this one: it exists, zero-sized, from the start
+// of a run.
+BOOL CALLBACK FindUpdateDialog(HWND window, LPARAM param) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char title[64] = {};
+    GetWindowTextA(window, title, sizeof title);
+    if (owner == GetCurrentProcessId() || !IsDialogWindow(window) || GetDlgItem(window, kProgressBarId) == nullptr ||
+        std::string(title) != kDialogTitle)
+        return TRUE;
+    *reinterpret_cast<DWORD*>(param) = owner;
+    return FALSE;
 }
 
 }  // namespace
@@ -55,7 +70,8 @@ UpdaterProcess::~UpdaterProcess() {
         TerminateProcess(m_process.hProcess, 1);
         WaitForSingleObject(m_process.hProcess, 5000);
     }
-    CloseHandle(m_process.hThread);
+    if (m_process.hThread != nullptr)
+        CloseHandle(m_process.hThread);
     CloseHandle(m_process.hProcess);
 }
 
@@ -65,6 +81,21 @@ bool UpdaterProcess::Start(const std::string& exePath) {
     startup.cb = sizeof startup;
     return CreateProcessA(exePath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &m_process) != FALSE;
+}
+
+bool UpdaterProcess::Adopt(DWORD timeoutMs) {
+    DWORD processId = 0;
+    const bool found = WaitUntil(
+        [&] {
+            EnumWindows(FindUpdateDialog, reinterpret_cast<LPARAM>(&processId));
+            return processId != 0;
+        },
+        timeoutMs);
+    if (!found)
+        return false;
+    m_process.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, processId);
+    m_process.dwProcessId = processId;
+    return m_process.hProcess != nullptr;
 }
 
 bool UpdaterProcess::WaitForExit(DWORD timeoutMs) {

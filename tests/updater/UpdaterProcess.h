@@ -1,4 +1,5 @@
-// Runs the real UpDate.exe and drives its windows by handle from the test.
+// Runs the real UpDate.exe, or finds the one another program started, and drives its
+// windows by handle from the test.
 #pragma once
 
 #include "../../framework/Platform.h"
@@ -15,6 +16,9 @@ public:
     UpdaterProcess& operator=(const UpdaterProcess&) = delete;
 
     bool Start(const std::string& exePath);
+    // Takes the updater that another program started once its update dialog exists;
+    // false when none came by the deadline.
+    bool Adopt(DWORD timeoutMs);
     bool WaitForExit(DWORD timeoutMs);
     bool HasExited() const;
 
