@@ -38,14 +38,16 @@ BOOL CALLBACK FindFittingDialog(HWND hwnd, LPARAM param) {
 
 } // namespace
 
-HWND WaitForProgramDialog(HWND main, const std::function<bool(HWND)>& fits) {
+HWND WaitForProgramDialog(HWND main, const std::function<bool(HWND)>& fits, DWORD timeoutMs) {
     DWORD process = 0;
     GetWindowThreadProcessId(main, &process);
     DialogSearch search{process, main, &fits, nullptr};
-    WaitFor([&] {
-        EnumWindows(FindFittingDialog, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-    });
+    WaitFor(
+        [&] {
+            EnumWindows(FindFittingDialog, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMs);
     return search.found;
 }
 

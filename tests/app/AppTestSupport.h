@@ -19,7 +19,7 @@ const DWORD kDeadlineMs = 20000;
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kDeadlineMs);
 // A visible dialog of the running program other than its main window that fits; null
 // after the deadline.
-HWND WaitForProgramDialog(HWND main, const std::function<bool(HWND)>& fits);
+HWND WaitForProgramDialog(HWND main, const std::function<bool(HWND)>& fits, DWORD timeoutMs = kDeadlineMs);
 // The options window's shown page that holds the control; null after the deadline.
 HWND WaitForShownPage(HWND options, int controlId);
 // A window's text, read with a deadline.

@@ -2,12 +2,13 @@
 // stand-in driver, filter library and anti-spyware library and the scenario player:
 // start-up with the splash, a program's query answered into a rule, its connection with
 // traffic, another one blocked by the filter side and logged and alerted while the passed
-// one is not, the three views, net lock and stealth from the tray, the options with the
-// stopped-pop-up alert switched on, the two site lists, a pop-up stopped and then let
-// through by an exception, the updater started by the main window against a local update
-// server with a signed release, About with the new version, Exit. Every window met is shot
-// once into <build>\shots\road\; at the end the stand-ins' records of the whole run are
-// compared with what the road makes them say.
+// one is not, a site query left to time out, the three views and a rule's information
+// window, net lock and stealth from the tray, the options with the stopped-pop-up alert
+// switched on, a site banned in the banned-sites list's editor, a pop-up stopped and then
+// let through by an exception added in the pop-up exceptions window, the updater started
+// by the main window against a local update server with a signed release, About with the
+// new version, Exit. Every window met is shot once into <build>\shots\road\; at the end
+// the stand-ins' records of the whole run are compared with what the road makes them say.
 #include "AppTestSupport.h"
 #include "ProgramRunner.h"
 #include "../support/ScreenShot.h"
@@ -32,12 +33,14 @@
 
 namespace {
 
-const char kMail[] = "C:\\Apps\\Mail Client.exe";
+// A program of the prefix, so its information window has a file to describe.
+const char kMines[] = "C:\\windows\\system32\\winemine.exe";
 const char kGame[] = "C:\\Apps\\Game.exe";
 const char kSoundLogSetting[] = "TESSARINE_SOUND_LOG";
 const BYTE kSeenByNetState = 6;
 const BYTE kResultPass = 0;
 const BYTE kResultBlock = 1;
+const BYTE kResultTimeOut = 10;
 const char kBrowser[] = "C:\\Apps\\Web Browser.exe";
 // The main window's timer that starts the updater every 30 minutes.
 const UINT_PTR kUpdaterTimerId = 9998;
@@ -48,6 +51,14 @@ const int kMessageTextId = 0xFFFF;
 const size_t kPopupAlertByteOffset = 357;
 
 bool HasControl(HWND window, int id) { return GetDlgItem(window, id) != nullptr; }
+
+BOOL CALLBACK FindShownGrid(HWND child, LPARAM found) {
+    char className[32] = {};
+    GetClassNameA(child, className, sizeof className);
+    if (strcmp(className, "MFCGridCtrl") != 0 || !IsWindowVisible(child)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
 
 // The file names of a log of paths, one a line, in order.
 std::vector<std::string> FileNamesOf(const std::string& lines) {
@@ -142,22 +153,37 @@ protected:
         snprintf(number, sizeof number, "%02d-", ++m_shotCount);
         return m_shots + number + name + ".bmp";
     }
-    // The splash shows for a moment only: the program is held while each capture is
-    // taken, as long as the splash is there, so even a slow machine sees it whole; the
-    // last capture, the one furthest from its first paint, is kept.
-    bool ShootSplash() {
-        HWND splash = nullptr;
-        if (!WaitFor([&] { return (splash = m_runner.PopupWindow()) != nullptr; })) return false;
+    // The splash and the site query show for a moment only: the program is held while
+    // each capture is taken, as long as the window is there, so even a slow machine sees
+    // it whole; the last capture, the one furthest from its first paint, is kept.
+    bool ShootWhileShown(HWND window, const std::string& name) {
         std::vector<BYTE> shot;
         for (;;) {
             if (!m_runner.Suspend()) return false;
-            const bool shown = IsWindowVisible(splash) != FALSE;
+            const bool shown = IsWindowVisible(window) != FALSE;
             if (shown) shot = SettledScreen();
             m_runner.Resume();
             if (!shown) break;
             Sleep(100);
         }
-        return !shot.empty() && WriteFileBytes(NextShot("splash"), shot);
+        return !shot.empty() && WriteFileBytes(NextShot(name), shot);
+    }
+    // Right-clicks down the main window's shown grid, from its header, until a row opens
+    // the information window; the window, or null.
+    HWND OpenRuleInformation() {
+        HWND grid = nullptr;
+        EnumChildWindows(m_main, FindShownGrid, reinterpret_cast<LPARAM>(&grid));
+        if (!grid) return nullptr;
+        const auto isInfo = [](HWND w) { return HasControl(w, IDC_INFO_DELETE); };
+        for (int y = 4; y < 80; y += 6) {
+            POINT point{60, y};
+            ClientToScreen(grid, &point);
+            SetCursorPos(point.x, point.y);
+            Send(grid, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(60, y));
+            Send(grid, WM_RBUTTONUP, 0, MAKELPARAM(60, y));
+            if (HWND info = WaitForProgramDialog(m_main, isInfo, 0)) return info;
+        }
+        return nullptr;
     }
     std::string VersionValue(const char* section, const char* key) {
         char text[256] = {};
@@ -213,7 +239,9 @@ TEST_F(Road, FromStartToExit) {
     // Start-up with the splash; the main window comes hidden; the tray opens it with the
     // tip of the day.
     ASSERT_TRUE(m_runner.Start(m_folder.File("Tessarine.exe"), ""));
-    EXPECT_TRUE(ShootSplash()) << "the splash of a first start";
+    HWND splash = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (splash = m_runner.PopupWindow()) != nullptr; })) << "the splash of a first start";
+    EXPECT_TRUE(ShootWhileShown(splash, "splash"));
     m_main = m_runner.WaitForMainWindow(kDeadlineMs);
     ASSERT_NE(m_main, nullptr);
     EXPECT_FALSE(IsWindowVisible(m_main));
@@ -228,23 +256,23 @@ TEST_F(Road, FromStartToExit) {
 
     // A program asks: the query rises, Pass makes a rule in the rule file and the slot's result.
     ASSERT_TRUE(m_session.Open()) << "the filter library made the session memory";
-    const int mail = m_session.FillSlot(Connection(kMail, standin::kStateAppQuery));
-    ASSERT_GE(mail, 0);
+    const int mines = m_session.FillSlot(Connection(kMines, standin::kStateAppQuery));
+    ASSERT_GE(mines, 0);
     HWND query = WaitForProgramDialog(m_main, [](HWND w) { return HasControl(w, IDC_CHECK_REMEMBER); });
     ASSERT_NE(query, nullptr);
     EXPECT_TRUE(Risen(query));
     Shoot("application-query");
     Click(query, IDC_PASS);
     BYTE result = 0xFF;
-    ASSERT_TRUE(m_session.WaitForAnswer(mail, kDeadlineMs, &result));
+    ASSERT_TRUE(m_session.WaitForAnswer(mines, kDeadlineMs, &result));
     EXPECT_EQ(result, kResultPass);
-    EXPECT_TRUE(WaitFor([&] { return m_folder.Read("QYACL.cfg").find(kMail) != std::string::npos; }))
+    EXPECT_TRUE(WaitFor([&] { return m_folder.Read("QYACL.cfg").find(kMines) != std::string::npos; }))
         << "the answer is a rule in the rule file";
-    EXPECT_NE(m_session.Slot(mail)->ruleNumber, -1);
+    EXPECT_NE(m_session.Slot(mines)->ruleNumber, -1);
 
     // The passed connection and its traffic in the net-state view.
-    m_session.SetByteCounts(mail, 1200, 64000);
-    EXPECT_TRUE(SeenByNetState(mail));
+    m_session.SetByteCounts(mines, 1200, 64000);
+    EXPECT_TRUE(SeenByNetState(mines));
 
     // The filter side blocks another program's connection: alerted with its sound and
     // logged. The passed one ends too, and is not logged.
@@ -260,17 +288,37 @@ TEST_F(Road, FromStartToExit) {
     ASSERT_NE(alert, nullptr) << "the block alert";
     EXPECT_TRUE(Risen(alert));
     Shoot("block-alert");
-    End(mail, kResultPass);
-    ASSERT_TRUE(m_session.WaitForFree(mail, kDeadlineMs));
+    End(mines, kResultPass);
+    ASSERT_TRUE(m_session.WaitForFree(mines, kDeadlineMs));
     EXPECT_TRUE(WaitFor([&] { return m_folder.Exists("QyAppLog.dat") &&
                                      m_folder.Read("QyAppLog.dat").find(kGame) != std::string::npos; }));
-    EXPECT_EQ(m_folder.Read("QyAppLog.dat").find(kMail), std::string::npos) << "a passed connection is not logged";
+    EXPECT_EQ(m_folder.Read("QyAppLog.dat").find(kMines), std::string::npos) << "a passed connection is not logged";
     EXPECT_TRUE(WaitFor([&] { return !m_folder.Read("sounds.txt").empty(); })) << "the block's sound";
+
+    // The filter side asks about a site the same program connects to; the question closes
+    // by itself a moment after it has risen, and the slot gets the time-out.
+    standin::SessionRequest siteRequest = Connection(kMines, standin::kStateSiteQuery);
+    siteRequest.remoteSite = "ads.example.com";
+    const int site = m_session.FillSlot(siteRequest);
+    ASSERT_GE(site, 0);
+    HWND siteQuery = WaitForProgramDialog(m_main, [](HWND w) { return HasControl(w, IDC_SITE); });
+    ASSERT_NE(siteQuery, nullptr);
+    EXPECT_TRUE(ShootWhileShown(siteQuery, "site-query"));
+    ASSERT_TRUE(m_session.WaitForAnswer(site, kDeadlineMs, &result));
+    EXPECT_EQ(result, kResultTimeOut);
+    m_session.Slot(site)->inUse = 0;
 
     Command(IDC_LOGS_TAB);
     Shoot("log-view");
+    // The program's rule, right-clicked in the program filter view, opens its information.
     Command(IDC_PROGRAM_FILTER_TAB);
     Shoot("program-filter-view");
+    HWND info = OpenRuleInformation();
+    ASSERT_NE(info, nullptr) << "a right click on the rule's row opens its information";
+    EXPECT_EQ("Pass", TextOf(GetDlgItem(info, IDC_INFO_ACCESS)));
+    Shoot("application-information");
+    Click(info, IDCANCEL);
+    EXPECT_FALSE(IsWindowVisible(info));
     Command(IDC_NET_STATE_TAB);
 
     // Net lock and stealth from the tray; stealth warns first with the shipped skin.
@@ -324,6 +372,11 @@ TEST_F(Road, FromStartToExit) {
     HWND bannedSites = ListWindow(kBannedSitesTitle);
     ASSERT_NE(bannedSites, nullptr);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(bannedSites) != FALSE; }));
+    HWND siteEditor = OpenSiteEditor(bannedSites);
+    ASSERT_NE(siteEditor, nullptr);
+    Shoot("banned-site-editor");
+    EXPECT_TRUE(FinishSiteEditor(siteEditor, "10.1.2.3", "the game's server"));
+    EXPECT_TRUE(WaitFor([&] { return m_folder.Read("QYACL.cfg").find("10.1.2.3") != std::string::npos; }));
     Shoot("banned-sites-list");
     Click(bannedSites, IDOK);
     EXPECT_FALSE(IsWindowVisible(bannedSites));
@@ -407,8 +460,9 @@ TEST_F(Road, FromStartToExit) {
     EXPECT_TRUE(m_runner.Boxes().empty());
 
     // The filter library's calls, with the work mode of each code 0, in the order of the road.
-    // The pop-ups and their exception go through the pop-up memory and the exception file,
-    // the updater through the version file: neither calls the library.
+    // The banned site goes through the rule memory, the pop-ups and their exception through
+    // the pop-up memory and the exception file, the updater through the version file: none
+    // of them calls the library.
     struct Call {
         uint32_t code;
         int mode;  // code 0's first byte; -1 for other codes
