@@ -36,7 +36,7 @@ BOOL CAboutDlg::OnInitDialog() {
     PlaceSkinButtons(this,
                      {{m_close, IDCANCEL, face.But_Close, images.Close, true},
                       {m_ok, IDC_ABOUT_OK, face.But_Ok, images.Ok, false}},
-                     &m_skin->Buttons.Bitmap, &m_skin->ButtonsMask.Bitmap);
+                     &m_skin->Buttons, &m_skin->ButtonsMask);
     SetRoundRegion(face.Radius.x, face.Radius.y);
     return TRUE;
 }

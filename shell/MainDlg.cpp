@@ -286,8 +286,8 @@ void CMainDlg::SetButtonImages() {
     CSkinData& skin = theApp.m_skinData;
     for (int i = 0; i < ControlCount; ++i) {
         const RECT& strip = m_images->*kControls[i].strip;
-        m_buttons[i].SetImage(&skin.Buttons.Bitmap, strip);
-        if (kControls[i].masked) m_buttons[i].SetMask(&skin.ButtonsMask.Bitmap, strip);
+        m_buttons[i].SetImage(&skin.Buttons, strip);
+        if (kControls[i].masked) m_buttons[i].SetMask(&skin.ButtonsMask, strip);
     }
 }
 

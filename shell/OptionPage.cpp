@@ -82,11 +82,11 @@ void COptionPage::AttachButtons(const RECT& apply, const RECT& ok, const RECT& c
                      {{m_apply, IDC_OPTION_APPLY, apply, images.Apply, false},
                       {m_ok, IDOK, ok, images.Ok, false},
                       {m_cancel, IDCANCEL, cancel, images.Cancel, false}},
-                     &m_stores.skin->Buttons.Bitmap, nullptr);
+                     &m_stores.skin->Buttons, nullptr);
 }
 
 void COptionPage::AttachCheck(CMyBitmapButton& check, UINT id, const RECT& rect, const RECT& strip) {
-    check.Place(this, id, rect, &m_stores.skin->Buttons.Bitmap, strip);
+    check.Place(this, id, rect, &m_stores.skin->Buttons, strip);
     check.SetToggle();
     m_checks.emplace_back(id, &check);
 }

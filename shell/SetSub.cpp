@@ -67,7 +67,7 @@ BOOL CSetSub::OnInitDialog() {
                       {m_tabs[FirewallPage], IDC_OPTIONS_TAB_FIREWALL, face.SubBut_Firewall, images.Firewall, false},
                       {m_tabs[PopupPage], IDC_OPTIONS_TAB_POPUP, face.SubBut_Popup, images.Popup, false},
                       {m_tabs[SpywarePage], IDC_OPTIONS_TAB_SPYWARE, face.SubBut_Spyware, images.Spyware, false}},
-                     &m_stores.skin->Buttons.Bitmap, &m_stores.skin->ButtonsMask.Bitmap);
+                     &m_stores.skin->Buttons, &m_stores.skin->ButtonsMask);
 
     m_pageFrame.SubclassDlgItem(IDC_OPTIONS_PAGE_FRAME, this);
     m_pageFrame.MoveWindow(&face.Sub_Fram);

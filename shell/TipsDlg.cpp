@@ -26,7 +26,7 @@ BOOL CTipsDlg::OnInitDialog() {
                       {m_next, IDC_TIPS_NEXT, face.But_Next, images.Next, false},
                       {m_close, IDC_TIPS_CLOSE, face.But_Close, images.Close, true},
                       {m_close2, IDCANCEL, face.But_Close2, images.Close2, false}},
-                     &m_skin->Buttons.Bitmap, &m_skin->ButtonsMask.Bitmap);
+                     &m_skin->Buttons, &m_skin->ButtonsMask);
     m_showAtStartup.SetToggle();
     m_showAtStartup.SetState(face.Show ? 1 : 0);
     struct Label {

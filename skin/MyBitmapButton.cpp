@@ -9,6 +9,13 @@ void CStripCopy::Take(CDC* dc, CBitmap* sheet, const RECT& rect) {
     if (m_bitmap.GetSafeHandle()) m_previous = ::SelectObject(m_dc, m_bitmap);
 }
 
+void CStripCopy::Take(CDC* dc, const CMyFileBitmap* sheet, const RECT& rect) {
+    Release();
+    if (!m_dc.CreateCompatibleDC(dc)) return;
+    if (sheet) sheet->CopyRect(dc, m_bitmap, rect);
+    if (m_bitmap.GetSafeHandle()) m_previous = ::SelectObject(m_dc, m_bitmap);
+}
+
 void CStripCopy::Release() {
     if (m_previous) ::SelectObject(m_dc, m_previous);
     m_previous = nullptr;
@@ -36,24 +43,30 @@ void CMyBitmapButton::CopySheetRect(CDC* dc, CBitmap& destination, CBitmap* shee
     copyDc.BitBlt(0, 0, width, height, &sheetDc, rect.left, rect.top, SRCCOPY);
 }
 
-void CMyBitmapButton::TakeStrip(CStripCopy& copy, CBitmap* sheet, const RECT& strip) {
+template <class Sheet>
+void CMyBitmapButton::TakeStrip(CStripCopy& copy, Sheet* sheet, const RECT& strip) {
     CClientDC dc(this);
     copy.Take(&dc, sheet, strip);
 }
 
-void CMyBitmapButton::Place(CWnd* parent, UINT id, const RECT& rect, CBitmap* sheet, const RECT& strip,
-                            CBitmap* mask) {
+void CMyBitmapButton::Place(CWnd* parent, UINT id, const RECT& rect, const CMyFileBitmap* sheet, const RECT& strip,
+                            const CMyFileBitmap* mask) {
     if (!m_hWnd) SubclassDlgItem(id, parent);
     MoveWindow(&rect);
     SetImage(sheet, strip);
     if (mask) SetMask(mask, strip);
 }
 
-void PlaceSkinButtons(CWnd* parent, std::initializer_list<SkinButtonPlace> buttons, CBitmap* sheet, CBitmap* mask) {
+void PlaceSkinButtons(CWnd* parent, std::initializer_list<SkinButtonPlace> buttons, const CMyFileBitmap* sheet,
+                      const CMyFileBitmap* mask) {
     for (const SkinButtonPlace& b : buttons) b.button.Place(parent, b.id, b.rect, sheet, b.strip, b.masked ? mask : nullptr);
 }
 
+void CMyBitmapButton::SetImage(const CMyFileBitmap* sheet, const RECT& strip) { TakeStrip(m_image, sheet, strip); }
+
 void CMyBitmapButton::SetImage(CBitmap* sheet, const RECT& strip) { TakeStrip(m_image, sheet, strip); }
+
+void CMyBitmapButton::SetMask(const CMyFileBitmap* sheet, const RECT& strip) { TakeStrip(m_mask, sheet, strip); }
 
 void CMyBitmapButton::SetMask(CBitmap* sheet, const RECT& strip) { TakeStrip(m_mask, sheet, strip); }
 

@@ -7,6 +7,7 @@
 #include "../framework/Controls.h"
 #include "../framework/Dc.h"
 #include "../framework/Gdi.h"
+#include "MyFileBitmap.h"
 
 #include <initializer_list>
 
@@ -21,6 +22,7 @@ public:
     // Copies rect of sheet into a new bitmap compatible with dc; the context exists
     // afterwards even when the sheet has no picture (it then holds none).
     void Take(CDC* dc, CBitmap* sheet, const RECT& rect);
+    void Take(CDC* dc, const CMyFileBitmap* sheet, const RECT& rect);
     void Release();
     bool HasContext() const { return m_dc.GetSafeHdc() != nullptr; }
     bool HasPicture() const { return m_bitmap.GetSafeHandle() != nullptr; }
@@ -41,8 +43,13 @@ public:
 
     // Binds the parent's control id, moves it to rect and gives it its strip of sheet
     // (and of mask, when there is one): how a skinned window sets up each image button.
-    void Place(CWnd* parent, UINT id, const RECT& rect, CBitmap* sheet, const RECT& strip, CBitmap* mask = nullptr);
+    void Place(CWnd* parent, UINT id, const RECT& rect, const CMyFileBitmap* sheet, const RECT& strip,
+               const CMyFileBitmap* mask = nullptr);
+    // The strip from a skin picture (cut from its file without decoding the whole
+    // sheet) or from any bitmap.
+    void SetImage(const CMyFileBitmap* sheet, const RECT& strip);
     void SetImage(CBitmap* sheet, const RECT& strip);
+    void SetMask(const CMyFileBitmap* sheet, const RECT& strip);
     void SetMask(CBitmap* sheet, const RECT& strip);
     // A bitmap compatible with dc holding rect of sheet at (0, 0); nothing when the
     // sheet has no picture or the rectangle is empty.
@@ -72,7 +79,8 @@ protected:
     BOOL OnEraseBkgnd(CDC* dc) override;
 
 private:
-    void TakeStrip(CStripCopy& copy, CBitmap* sheet, const RECT& strip);
+    template <class Sheet>
+    void TakeStrip(CStripCopy& copy, Sheet* sheet, const RECT& strip);
     void InvalidateInParent();
 
     int m_disabled = 0;
@@ -95,4 +103,5 @@ struct SkinButtonPlace {
     bool masked;
 };
 // CMyBitmapButton::Place for every row of the table.
-void PlaceSkinButtons(CWnd* parent, std::initializer_list<SkinButtonPlace> buttons, CBitmap* sheet, CBitmap* mask);
+void PlaceSkinButtons(CWnd* parent, std::initializer_list<SkinButtonPlace> buttons, const CMyFileBitmap* sheet,
+                      const CMyFileBitmap* mask);

@@ -84,8 +84,8 @@ BOOL CSiteEditPage::OnInitDialog() {
     } placed[] = {{m_labels[0], face.Label_WebSite}, {m_url, face.Edit_WebSite}, {m_labels[1], face.Label_Right},
                   {m_access, face.Combox_Right},     {m_labels[2], face.Label_Memo}, {m_memo, face.Edit_Memo}};
     for (const Placed& p : placed) p.control.MoveWindow(&p.rect);
-    m_ok.Place(this, IDOK, face.But_Ok, &skin->Buttons.Bitmap, images.Ok);
-    m_cancel.Place(this, IDCANCEL, face.But_Cancel, &skin->Buttons.Bitmap, images.Cancel);
+    m_ok.Place(this, IDOK, face.But_Ok, &skin->Buttons, images.Ok);
+    m_cancel.Place(this, IDCANCEL, face.But_Cancel, &skin->Buttons, images.Cancel);
     FillComboBox(&m_access, kAccessTexts, 3);
     m_url.LimitText(UrlLimit);
     m_memo.LimitText(m_memoLimit);
@@ -238,8 +238,8 @@ BOOL CAclAddDlg::OnInitDialog() {
     CenterWindow();
 
     m_background.LoadFile(face.Edit_Dialog);
-    m_close.Place(this, IDC_EDIT_CLOSE, face.But_Close, &skin->Buttons.Bitmap, skin->Images.EditDlg.Close,
-                  &skin->ButtonsMask.Bitmap);
+    m_close.Place(this, IDC_EDIT_CLOSE, face.But_Close, &skin->Buttons, skin->Images.EditDlg.Close,
+                  &skin->ButtonsMask);
     m_promptLabel.Attach(IDC_EDIT_PROMPT, this);
     m_promptLabel.SetWindowText(m_prompt);
     m_promptLabel.SetFont("Arial", -14, 400, FALSE, FALSE, FALSE);

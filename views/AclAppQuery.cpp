@@ -129,8 +129,8 @@ void CAclAppQuery::SetButtonImages() {
                   {m_pass, m_images->Pass},
                   {m_block, m_images->Block}};
     for (Strip& s : strips) {
-        s.button.SetImage(&skin->Buttons.Bitmap, s.strip);
-        s.button.SetMask(&skin->ButtonsMask.Bitmap, s.strip);
+        s.button.SetImage(&skin->Buttons, s.strip);
+        s.button.SetMask(&skin->ButtonsMask, s.strip);
     }
 }
 

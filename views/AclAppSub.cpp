@@ -82,10 +82,8 @@ void CAclAppSub::ApplySkin() {
     CSkinData* skin = GetSkinStore();
     ApplyGridSkin(m_grid, *skin, m_face->List_Bk_Color);
     const GridButtonBlock& strips = skin->Images.Grid_Cell;
-    m_grid.SetCellImage(&skin->Buttons.Bitmap, strips.Radio, GridImageRadio);
-    m_grid.SetCellMask(&skin->ButtonsMask.Bitmap, strips.Radio, GridImageRadio);
-    m_grid.SetCellImage(&skin->Buttons.Bitmap, strips.Check, GridImageCheck);
-    m_grid.SetCellMask(&skin->ButtonsMask.Bitmap, strips.Check, GridImageCheck);
+    SetGridCellImage(m_grid, *skin, strips.Radio, GridImageRadio);
+    SetGridCellImage(m_grid, *skin, strips.Check, GridImageCheck);
     Invalidate(FALSE);
 }
 

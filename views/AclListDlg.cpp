@@ -70,8 +70,8 @@ void CAclListDlg::Relayout() {
                             &images.Finish, &images.Radio[0], &images.Radio[1]};
     for (size_t i = 0; i < sizeof kButtons / sizeof kButtons[0]; ++i) {
         const ButtonPlace& b = kButtons[i];
-        m_buttons[i].Place(this, b.id, face.*b.rect, &skin->Buttons.Bitmap, *strips[i],
-                           b.masked ? &skin->ButtonsMask.Bitmap : nullptr);
+        m_buttons[i].Place(this, b.id, face.*b.rect, &skin->Buttons, *strips[i],
+                           b.masked ? &skin->ButtonsMask : nullptr);
     }
     const RECT* labelRects[] = {&face.Label_Pass, &face.Label_Query, &face.Label_Default};
     for (int i = 0; i < 3; ++i) m_labels[i].MoveWindow(labelRects[i]);

@@ -52,10 +52,10 @@ BOOL CAclWebQuery::OnInitDialog() {
     m_block.SubclassDlgItem(IDC_BLOCK, this);
     LayOut();
     const QueryImages& images = skin->Images.Query_WebDlg;
-    m_pass.SetImage(&skin->Buttons.Bitmap, images.Pass);
-    m_pass.SetMask(&skin->ButtonsMask.Bitmap, images.Pass);
-    m_block.SetImage(&skin->Buttons.Bitmap, images.Block);
-    m_block.SetMask(&skin->ButtonsMask.Bitmap, images.Block);
+    m_pass.SetImage(&skin->Buttons, images.Pass);
+    m_pass.SetMask(&skin->ButtonsMask, images.Pass);
+    m_block.SetImage(&skin->Buttons, images.Block);
+    m_block.SetMask(&skin->ButtonsMask, images.Block);
     m_icon.Load(m_hold.Path());
     SetDlgItemText(IDC_GROUP_INFO, "New Site Found");
     SetDlgItemText(IDC_PRODUCT, GetProgramDisplayName(m_hold.Path()));

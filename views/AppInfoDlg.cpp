@@ -192,10 +192,10 @@ void CAppInfoDlg::FillTexts() {
 void CAppInfoDlg::SetButtonImages() {
     CSkinData* skin = GetSkinStore();
     const MenuEditAppImages& images = skin->Images.MenuEdit_App;
-    m_delete.SetImage(&skin->Buttons.Bitmap, images.Delete);
-    m_delete.SetMask(&skin->ButtonsMask.Bitmap, images.Delete);
-    m_cancel.SetImage(&skin->Buttons.Bitmap, images.Cancel);
-    m_cancel.SetMask(&skin->ButtonsMask.Bitmap, images.Cancel);
+    m_delete.SetImage(&skin->Buttons, images.Delete);
+    m_delete.SetMask(&skin->ButtonsMask, images.Delete);
+    m_cancel.SetImage(&skin->Buttons, images.Cancel);
+    m_cancel.SetMask(&skin->ButtonsMask, images.Cancel);
 }
 
 void CAppInfoDlg::FillFileInformation() {

@@ -73,12 +73,8 @@ void CFluxMeter::Piece::Reset() {
 void CFluxMeter::Piece::Cut(CDC* reference, const CMyFileBitmap& sheet, const RECT& rect) {
     Reset();
     if (!dc.CreateCompatibleDC(reference)) return;
-    if (sheet.IsEmpty()) return;
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0 || !bitmap.CreateCompatibleBitmap(reference, width, height)) return;
+    if (!sheet.CopyRect(reference, bitmap, rect)) return;
     previous = dc.SelectObject(static_cast<HGDIOBJ>(bitmap.GetSafeHandle()));
-    sheet.Draw(CRect(0, 0, width, height), &dc, SRCCOPY, rect.left, rect.top);
 }
 
 CFluxMeter::~CFluxMeter() {

@@ -73,8 +73,7 @@ void CMonitorSub::ApplySkin() {
     CSkinData& skin = *m_context.skin;
     m_meter.LoadSkinPieces();
     ApplyGridSkin(m_grid, skin, m_face->List_Bk_Color);
-    m_grid.SetCellImage(&skin.Buttons.Bitmap, skin.Images.Grid_Cell.Shut, GridImageButton);
-    m_grid.SetCellMask(&skin.ButtonsMask.Bitmap, skin.Images.Grid_Cell.Shut, GridImageButton);
+    SetGridCellImage(m_grid, skin, skin.Images.Grid_Cell.Shut, GridImageButton);
     Invalidate();
 }
 

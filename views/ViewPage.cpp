@@ -25,3 +25,15 @@ void ApplyGridSkin(CGridCtrl& grid, CSkinData& skin, COLORREF background) {
     if (block.Cell_Text_Color != 0) cell->SetTextClr(block.Cell_Text_Color);
     if (block.Grid_Line_Color != 0) grid.SetGridLineColor(block.Grid_Line_Color);
 }
+
+void SetGridCellImage(CGridCtrl& grid, const CSkinData& skin, const RECT& strip, int kind) {
+    // The strips are cut here, from the sheets' files: the grid then copies a strip of
+    // its own size and the whole sheets are never decoded.
+    CClientDC reference(&grid);
+    const CRect piece(0, 0, strip.right - strip.left, strip.bottom - strip.top);
+    CBitmap image, mask;
+    skin.Buttons.CopyRect(&reference, image, strip);
+    skin.ButtonsMask.CopyRect(&reference, mask, strip);
+    grid.SetCellImage(&image, piece, kind);
+    grid.SetCellMask(&mask, piece, kind);
+}

@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
         const GridButtonBlock& strips = skin.Images.Grid_Cell;
         const RECT* rects[] = {&strips.Check, &strips.Shut, &strips.Radio};
         for (int kind = GridImageCheck; kind <= GridImageRadio; ++kind) {
-            grid.SetCellImage(&skin.Buttons.Bitmap, *rects[kind], kind);
-            grid.SetCellMask(&skin.ButtonsMask.Bitmap, *rects[kind], kind);
+            grid.SetCellImage(&skin.Buttons.GetBitmap(), *rects[kind], kind);
+            grid.SetCellMask(&skin.ButtonsMask.GetBitmap(), *rects[kind], kind);
         }
     }
     const char* titles[] = {"", "Program", "Access", "Net Lock", "Connection"};

@@ -58,8 +58,8 @@ private:
         if (cells.Cell_Color) m_grid.GetDefaultCell(FALSE, FALSE)->SetBackClr(cells.Cell_Color);
         if (cells.Cell_Text_Color) m_grid.GetDefaultCell(FALSE, FALSE)->SetTextClr(cells.Cell_Text_Color);
         if (cells.Grid_Line_Color) m_grid.SetGridLineColor(cells.Grid_Line_Color);
-        m_grid.SetCellImage(&m_skin.Buttons.Bitmap, m_skin.Images.Grid_Cell.Shut, GridImageButton);
-        m_grid.SetCellMask(&m_skin.ButtonsMask.Bitmap, m_skin.Images.Grid_Cell.Shut, GridImageButton);
+        m_grid.SetCellImage(&m_skin.Buttons.GetBitmap(), m_skin.Images.Grid_Cell.Shut, GridImageButton);
+        m_grid.SetCellMask(&m_skin.ButtonsMask.GetBitmap(), m_skin.Images.Grid_Cell.Shut, GridImageButton);
     }
 
     CSkinData& m_skin;

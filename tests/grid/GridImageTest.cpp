@@ -142,12 +142,12 @@ TEST_F(GridImages, DefaultSkinStrips) {
     for (const auto& k : kinds) {
         const CRect strip(k.strip);
         ASSERT_FALSE(strip.IsRectEmpty()) << k.kind;
-        grid.SetCellImage(&skin.Buttons.Bitmap, strip, k.kind);
-        grid.SetCellMask(&skin.ButtonsMask.Bitmap, strip, k.kind);
+        grid.SetCellImage(&skin.Buttons.GetBitmap(), strip, k.kind);
+        grid.SetCellMask(&skin.ButtonsMask.GetBitmap(), strip, k.kind);
         CDC* image = grid.GetCellImageDC(0, k.kind);
         ASSERT_NE(nullptr, image);
         EXPECT_EQ(strip.Size(), SizeOf(BitmapOf(image))) << k.kind;
-        CSelectObjectGuard selected(sheetDc, skin.Buttons.Bitmap);
+        CSelectObjectGuard selected(sheetDc, skin.Buttons.GetBitmap());
         for (const CPoint p : {CPoint(0, 0), CPoint(strip.Width() / 2, strip.Height() / 2)}) {
             EXPECT_EQ(sheetDc.GetPixel(strip.left + p.x, strip.top + p.y), image->GetPixel(p.x, p.y)) << k.kind;
         }

@@ -175,8 +175,8 @@ TEST_F(DefaultSkinTest, TheShippedMaskShowsTheWindowOnlyAroundShapes) {
         CMyBitmapButton button;
         ASSERT_TRUE(button.SubclassDlgItem(IDC_PUSH, &dialog));
         int w = Width(c.control), h = Height(c.control);
-        button.SetImage(&s_skin->Buttons.Bitmap, c.strip);
-        button.SetMask(&s_skin->ButtonsMask.Bitmap, c.strip);
+        button.SetImage(&s_skin->Buttons, c.strip);
+        button.SetMask(&s_skin->ButtonsMask, c.strip);
         CMemoryCanvas canvas(w, h, background);
         button.DrawFrame(&canvas.Dc(), RECT{0, 0, w, h}, false);
         EXPECT_EQ(c.cornerShowsWindow, canvas.Pixel(0, 0) == background);

@@ -148,7 +148,8 @@ TEST_F(MyBitmapButtonTest, MissingPicturesAndEmptyStripsDrawNothing) {
         m_button.SetImage(&sheets.image.Bitmap(), strip);
         EXPECT_EQ(Background, Drawn(false));
     }
-    m_button.SetImage(nullptr, sheets.Strip(1));
+    m_button.SetImage(static_cast<CBitmap*>(nullptr), sheets.Strip(1));
+    m_button.SetImage(static_cast<const CMyFileBitmap*>(nullptr), sheets.Strip(1));
     EXPECT_EQ(Background, Drawn(false));
 }
 

@@ -255,10 +255,10 @@ TEST_F(SkinLoadTest, AReloadReplacesPicturesThatLoadAndKeepsTheOthers) {
     m_skin.Load();
     EXPECT_EQ(64, m_skin.Buttons.Width);
     EXPECT_EQ(32, m_skin.Buttons.Height);
-    EXPECT_EQ(RGB(1, 2, 3), PixelOf(m_skin.Buttons.Bitmap, 63, 31));
+    EXPECT_EQ(RGB(1, 2, 3), PixelOf(m_skin.Buttons.GetBitmap(), 63, 31));
     EXPECT_EQ(64, m_skin.ButtonsMask.Width) << "a missing key names the bare folder, which is no picture";
     EXPECT_EQ(20, m_skin.Welcome.Width);
-    EXPECT_EQ(RGB(7, 8, 9), PixelOf(m_skin.Welcome.Bitmap, 0, 0));
+    EXPECT_EQ(RGB(7, 8, 9), PixelOf(m_skin.Welcome.GetBitmap(), 0, 0));
 }
 
 TEST_F(SkinLoadTest, TipCountsAreBounded) {

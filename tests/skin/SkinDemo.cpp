@@ -34,8 +34,8 @@ protected:
             button.SetToggle();
             button.SetState(state);
         }
-        button.SetImage(&m_skin.Buttons.Bitmap, strip);
-        button.SetMask(&m_skin.ButtonsMask.Bitmap, strip);
+        button.SetImage(&m_skin.Buttons, strip);
+        button.SetMask(&m_skin.ButtonsMask, strip);
         if (disabled) button.SetDisabled(1);
     }
 

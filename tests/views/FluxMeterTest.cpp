@@ -31,8 +31,8 @@ public:
         i.Background = CRect(0, 20, 120, 80);
         m_sheet.ReleaseBitmap();
         m_mask.ReleaseBitmap();
-        skin.Buttons.Bitmap.Attach(m_sheet.Bitmap().Detach());
-        skin.ButtonsMask.Bitmap.Attach(m_mask.Bitmap().Detach());
+        skin.Buttons.GetBitmap().Attach(m_sheet.Bitmap().Detach());
+        skin.ButtonsMask.GetBitmap().Attach(m_mask.Bitmap().Detach());
 
         FluxFramFace& f = skin.Face.FluxFram;
         f.RectCount = 10;
