@@ -333,7 +333,8 @@ public:
     }
     void SetColumnResize(BOOL allow = TRUE) { m_bAllowColumnResize = allow; }
     void SetRowResize(BOOL allow = TRUE) { m_bAllowRowResize = allow; }
-    void EnableDragAndDrop(BOOL allow = TRUE) { m_bAllowDragAndDrop = allow; }
+    // Also registers the grid with the system's drag-and-drop service, once.
+    void EnableDragAndDrop(BOOL allow = TRUE);
     void SetHeaderSort(BOOL sort = TRUE) { m_bSortOnClick = sort; }
     void SetFixedRowSelection(BOOL select = TRUE) { m_bFixedRowSelection = select; }
     void SetFixedColumnSelection(BOOL select = TRUE) { m_bFixedColumnSelection = select; }
