@@ -161,7 +161,7 @@ protected:
         for (;;) {
             if (!m_runner.Suspend()) return false;
             const bool shown = IsWindowVisible(window) != FALSE;
-            if (shown) shot = SettledScreen();
+            if (shown) shot = CaptureScreen();
             m_runner.Resume();
             if (!shown) break;
             Sleep(100);
@@ -319,6 +319,7 @@ TEST_F(Road, FromStartToExit) {
     Shoot("application-information");
     Click(info, IDCANCEL);
     EXPECT_FALSE(IsWindowVisible(info));
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, 0);  // back in the corner, over no window
     Command(IDC_NET_STATE_TAB);
 
     // Net lock and stealth from the tray; stealth warns first with the shipped skin.

@@ -16,12 +16,7 @@ std::string ShotFolder(const std::string& area) {
     return folder;
 }
 
-namespace {
-
-const DWORD kSettleStepMs = 150;
-const DWORD kSettleLimitMs = 3000;
-
-// The screen as a bottom-up 24-bit DIB: file header, info header, pixels.
+// A bottom-up 24-bit DIB: file header, info header, pixels.
 std::vector<BYTE> CaptureScreen() {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
@@ -55,6 +50,11 @@ std::vector<BYTE> CaptureScreen() {
     ReleaseDC(nullptr, screen);
     return read ? bytes : std::vector<BYTE>{};
 }
+
+namespace {
+
+const DWORD kSettleStepMs = 150;
+const DWORD kSettleLimitMs = 3000;
 
 } // namespace
 
