@@ -392,8 +392,9 @@ TEST_F(Road, FromStartToExit) {
         << "the scenario player's expectations";
     HWND stopped = WaitForProgramDialog(m_main, [](HWND w) { return HasControl(w, IDC_POPUP_SOURCE); });
     ASSERT_NE(stopped, nullptr) << "the stopped-pop-up alert";
-    EXPECT_TRUE(Risen(stopped));
+    EXPECT_EQ("The stopped pop-up window was from news.example.com", TextOf(GetDlgItem(stopped, IDC_POPUP_SOURCE)));
     EXPECT_EQ("http://ads.example.com/window.html", TextOf(GetDlgItem(stopped, IDC_POPUP_ADDRESS)));
+    EXPECT_TRUE(Risen(stopped));
     Shoot("popup-stopped-alert");
     HWND editor = OpenSiteEditor(exceptions);
     ASSERT_NE(editor, nullptr);
