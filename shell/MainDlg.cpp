@@ -194,7 +194,8 @@ BOOL CMainDlg::OnInitDialog() {
     library.SetMainStatus(&m_topmost);
 
     StartPeriodicTimers();
-    m_tips.Create(this);
+    // The tips window is made when it is first shown; the start's tip is taken now.
+    m_tips.TakeStartTip();
     m_built = true;
     return TRUE;
 }
@@ -504,7 +505,8 @@ void CMainDlg::OnShowTips() {
 }
 
 void CMainDlg::ShowTips() {
-    if (m_tips.m_hWnd) m_tips.ShowWindow(SW_SHOW);
+    if (!m_tips.m_hWnd && !m_tips.Create(this)) return;
+    m_tips.ShowWindow(SW_SHOW);
 }
 
 void CMainDlg::OnHelp(DWORD helpId) { AfxGetApp()->WinHelp(helpId, kHelpCommand); }
