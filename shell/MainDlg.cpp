@@ -269,10 +269,7 @@ void CMainDlg::ApplySkin() {
     SetRoundRegion(m_face->Radius.x, m_face->Radius.y);
     m_background.LoadFile(m_face->Main_Dialog);
     LayoutControls();
-    // The images are cut from the sheets only when they can be seen: the window starts
-    // hidden, and most starts never show it.
-    m_imagesPending = true;
-    if (IsWindowVisible()) SetButtonImages();
+    SetButtonImages();
     Invalidate(TRUE);
 }
 
@@ -283,7 +280,6 @@ void CMainDlg::LayoutControls() {
 }
 
 void CMainDlg::SetButtonImages() {
-    m_imagesPending = false;
     CSkinData& skin = theApp.m_skinData;
     for (int i = 0; i < ControlCount; ++i) {
         const RECT& strip = m_images->*kControls[i].strip;
@@ -356,18 +352,12 @@ BOOL CMainDlg::OnEraseBkgnd(CDC* dc) {
     return TRUE;
 }
 
-void CMainDlg::OnShowWindow(BOOL show, UINT status) {
-    if (show && m_imagesPending) SetButtonImages();
-    CSkinDialog::OnShowWindow(show, status);
-}
-
 void CMainDlg::OnPaint() {
     // The tips show with the first showing of the window only.
     if (!m_firstPaintDone) {
         m_firstPaintDone = true;
         if (theApp.m_skinData.Face.TipsForDay.Show) ShowTips();
     }
-    if (m_imagesPending) SetButtonImages();
     LayoutControls();
     PlaceLinkPanel();
     for (int id : kLinksOfPaint) Button(id).ShowWindow(theApp.ViewsExpanded ? SW_HIDE : SW_SHOW);

@@ -63,7 +63,6 @@ protected:
     void OnCancel() override;
     BOOL OnCmdMsg(UINT id, int code) override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    void OnShowWindow(BOOL show, UINT status) override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     void OnDestroy() override;
@@ -132,5 +131,4 @@ private:
     CAlertBlink m_blink;
     bool m_built = false;
     bool m_firstPaintDone = false;
-    bool m_imagesPending = false;
 };

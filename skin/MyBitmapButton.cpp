@@ -2,17 +2,28 @@
 
 #include "../engine/Utility.h"
 
-void CStripCopy::Take(CDC* dc, CBitmap* sheet, const RECT& rect) {
+void CStripCopy::Set(CBitmap* sheet, const RECT& rect) {
     Release();
-    if (!m_dc.CreateCompatibleDC(dc)) return;
-    CMyBitmapButton::CopySheetRect(dc, m_bitmap, sheet, rect);
-    if (m_bitmap.GetSafeHandle()) m_previous = ::SelectObject(m_dc, m_bitmap);
+    m_sheet = sheet;
+    m_rect = rect;
+    m_waiting = true;
 }
 
-void CStripCopy::Take(CDC* dc, const CMyFileBitmap* sheet, const RECT& rect) {
+void CStripCopy::Set(const CMyFileBitmap* sheet, const RECT& rect) {
     Release();
+    m_picture = sheet;
+    m_rect = rect;
+    m_waiting = true;
+}
+
+void CStripCopy::Cut(CDC* dc) {
+    if (!m_waiting) return;
+    m_waiting = false;
     if (!m_dc.CreateCompatibleDC(dc)) return;
-    if (sheet) sheet->CopyRect(dc, m_bitmap, rect);
+    if (m_picture)
+        m_picture->CopyRect(dc, m_bitmap, m_rect);
+    else
+        CMyBitmapButton::CopySheetRect(dc, m_bitmap, m_sheet, m_rect);
     if (m_bitmap.GetSafeHandle()) m_previous = ::SelectObject(m_dc, m_bitmap);
 }
 
@@ -21,6 +32,9 @@ void CStripCopy::Release() {
     m_previous = nullptr;
     m_dc.DeleteDC();
     m_bitmap.DeleteObject();
+    m_picture = nullptr;
+    m_sheet = nullptr;
+    m_waiting = false;
 }
 
 CMyBitmapButton::~CMyBitmapButton() {
@@ -43,10 +57,11 @@ void CMyBitmapButton::CopySheetRect(CDC* dc, CBitmap& destination, CBitmap* shee
     copyDc.BitBlt(0, 0, width, height, &sheetDc, rect.left, rect.top, SRCCOPY);
 }
 
-template <class Sheet>
-void CMyBitmapButton::TakeStrip(CStripCopy& copy, Sheet* sheet, const RECT& strip) {
+void CMyBitmapButton::CutStrips() {
+    if (!m_image.IsWaiting() && !m_mask.IsWaiting()) return;
     CClientDC dc(this);
-    copy.Take(&dc, sheet, strip);
+    m_image.Cut(&dc);
+    m_mask.Cut(&dc);
 }
 
 void CMyBitmapButton::Place(CWnd* parent, UINT id, const RECT& rect, const CMyFileBitmap* sheet, const RECT& strip,
@@ -62,13 +77,13 @@ void PlaceSkinButtons(CWnd* parent, std::initializer_list<SkinButtonPlace> butto
     for (const SkinButtonPlace& b : buttons) b.button.Place(parent, b.id, b.rect, sheet, b.strip, b.masked ? mask : nullptr);
 }
 
-void CMyBitmapButton::SetImage(const CMyFileBitmap* sheet, const RECT& strip) { TakeStrip(m_image, sheet, strip); }
+void CMyBitmapButton::SetImage(const CMyFileBitmap* sheet, const RECT& strip) { m_image.Set(sheet, strip); }
 
-void CMyBitmapButton::SetImage(CBitmap* sheet, const RECT& strip) { TakeStrip(m_image, sheet, strip); }
+void CMyBitmapButton::SetImage(CBitmap* sheet, const RECT& strip) { m_image.Set(sheet, strip); }
 
-void CMyBitmapButton::SetMask(const CMyFileBitmap* sheet, const RECT& strip) { TakeStrip(m_mask, sheet, strip); }
+void CMyBitmapButton::SetMask(const CMyFileBitmap* sheet, const RECT& strip) { m_mask.Set(sheet, strip); }
 
-void CMyBitmapButton::SetMask(CBitmap* sheet, const RECT& strip) { TakeStrip(m_mask, sheet, strip); }
+void CMyBitmapButton::SetMask(CBitmap* sheet, const RECT& strip) { m_mask.Set(sheet, strip); }
 
 void CMyBitmapButton::SetDisabled(int disabled) {
     m_disabled = disabled;
@@ -88,6 +103,7 @@ CMyBitmapButton::Frame CMyBitmapButton::ChooseFrame(bool pressed) const {
 }
 
 void CMyBitmapButton::DrawFrame(CDC* dc, const RECT& item, bool pressed) {
+    CutStrips();
     if (!m_image.HasPicture()) return;
     int width = item.right - item.left;
     int height = item.bottom - item.top;
@@ -158,4 +174,7 @@ void CMyBitmapButton::OnKillFocus(CWnd* newWindow) {
     Invalidate(TRUE);
 }
 
-BOOL CMyBitmapButton::OnEraseBkgnd(CDC*) { return m_mask.HasPicture() ? TRUE : FALSE; }
+BOOL CMyBitmapButton::OnEraseBkgnd(CDC*) {
+    CutStrips();
+    return m_mask.HasPicture() ? TRUE : FALSE;
+}

@@ -11,7 +11,9 @@
 
 #include <initializer_list>
 
-// A button's own copy of one strip, selected into a memory context for painting.
+// A button's own copy of one strip, selected into a memory context for painting. The
+// copy is made when the button first needs it: many windows are made hidden and never
+// shown, and cut nothing.
 class CStripCopy {
 public:
     CStripCopy() = default;
@@ -19,10 +21,14 @@ public:
     CStripCopy(const CStripCopy&) = delete;
     CStripCopy& operator=(const CStripCopy&) = delete;
 
-    // Copies rect of sheet into a new bitmap compatible with dc; the context exists
-    // afterwards even when the sheet has no picture (it then holds none).
-    void Take(CDC* dc, CBitmap* sheet, const RECT& rect);
-    void Take(CDC* dc, const CMyFileBitmap* sheet, const RECT& rect);
+    // Drops the copy held and remembers rect of sheet for the next Cut.
+    void Set(CBitmap* sheet, const RECT& rect);
+    void Set(const CMyFileBitmap* sheet, const RECT& rect);
+    // Copies the remembered rect of the sheet into a new bitmap compatible with dc; the
+    // context exists afterwards even when the sheet has no picture (it then holds none).
+    // Nothing when no strip waits.
+    void Cut(CDC* dc);
+    bool IsWaiting() const { return m_waiting; }
     void Release();
     bool HasContext() const { return m_dc.GetSafeHdc() != nullptr; }
     bool HasPicture() const { return m_bitmap.GetSafeHandle() != nullptr; }
@@ -32,6 +38,11 @@ private:
     CDC m_dc;
     CBitmap m_bitmap;
     HGDIOBJ m_previous = nullptr;
+    // The strip waiting to be cut: from a skin picture or from any bitmap.
+    const CMyFileBitmap* m_picture = nullptr;
+    CBitmap* m_sheet = nullptr;
+    RECT m_rect{};
+    bool m_waiting = false;
 };
 
 class CMyBitmapButton : public CButton {
@@ -46,7 +57,8 @@ public:
     void Place(CWnd* parent, UINT id, const RECT& rect, const CMyFileBitmap* sheet, const RECT& strip,
                const CMyFileBitmap* mask = nullptr);
     // The strip from a skin picture (cut from its file without decoding the whole
-    // sheet) or from any bitmap.
+    // sheet) or from any bitmap. The strips are cut at the first drawing, so the sheets
+    // must live as long as the button (the skin store's do).
     void SetImage(const CMyFileBitmap* sheet, const RECT& strip);
     void SetImage(CBitmap* sheet, const RECT& strip);
     void SetMask(const CMyFileBitmap* sheet, const RECT& strip);
@@ -79,8 +91,8 @@ protected:
     BOOL OnEraseBkgnd(CDC* dc) override;
 
 private:
-    template <class Sheet>
-    void TakeStrip(CStripCopy& copy, Sheet* sheet, const RECT& strip);
+    // Cuts the strips that wait, against this button's DC.
+    void CutStrips();
     void InvalidateInParent();
 
     int m_disabled = 0;
