@@ -97,6 +97,13 @@ void CFluxMeter::LoadSkinPieces() {
     if (!m_skin) return;
     m_face = &m_skin->Face.FluxFram;
     m_images = &m_skin->Images.FluxFram;
+    // Cut at the next paint: the meter lives in a view that is hidden at start-up.
+    m_piecesWaiting = true;
+}
+
+void CFluxMeter::CutSkinPieces() {
+    if (!m_piecesWaiting) return;
+    m_piecesWaiting = false;
     // The meter's DC, or the screen's before the meter has a window.
     HDC windowDc = ::GetDC(m_hWnd);
     CDC reference;
@@ -169,6 +176,7 @@ void CFluxMeter::OnPaint() {
 }
 
 void CFluxMeter::Paint(CDC& dc, const CRect& client) {
+    CutSkinPieces();
     if (m_face && m_face->bOwnerDraw != 0)
         PaintPlain(dc, client);
     else

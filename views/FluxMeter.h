@@ -28,7 +28,8 @@ public:
 
     // After the meter is attached: the skin pieces, the font, the refresh thread.
     void Start(CSkinData* skin);
-    // Cuts the pieces again from the skin, also after a skin change.
+    // Takes the pieces from the skin again, also after a skin change; they are cut from
+    // the sheets at the next paint.
     void LoadSkinPieces();
     void CreateMeterFont();
     void StopRefresh();
@@ -65,6 +66,7 @@ private:
     void PaintPlain(CDC& dc, const CRect& client);
     void PaintSegments(CDC& dc, const CRect& client);
     void DrawPiece(CDC& dc, POINT at, POINT size, int piece, int mask, bool masked);
+    void CutSkinPieces();
     bool AllColourPiecesExist() const;
     static DWORD WINAPI RefreshThread(void* window);
 
@@ -72,6 +74,7 @@ private:
     Piece m_pieces[PIECE_COUNT];
     Piece m_masks[PIECE_COUNT];
     CSkinData* m_skin = nullptr;
+    bool m_piecesWaiting = false;
     const FluxFramFace* m_face = nullptr;
     const FluxFramImages* m_images = nullptr;
     CFont m_font;
