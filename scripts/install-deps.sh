@@ -5,7 +5,7 @@
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
-packages=(wine32:i386 wine g++-mingw-w64-i686 gcc-mingw-w64-i686 binutils-mingw-w64-i686
+packages=(wine32:i386 wine fonts-wine g++-mingw-w64-i686 gcc-mingw-w64-i686 binutils-mingw-w64-i686
           xvfb cmake googletest imagemagick python3)
 commands=(wine i686-w64-mingw32-g++-posix i686-w64-mingw32-gcc-posix i686-w64-mingw32-windres
           Xvfb cmake import chmcmd python3)
@@ -13,6 +13,7 @@ commands=(wine i686-w64-mingw32-g++-posix i686-w64-mingw32-gcc-posix i686-w64-mi
 missing() {
     for c in "${commands[@]}"; do command -v "$c" >/dev/null 2>&1 || return 0; done
     [ -f /usr/src/googletest/CMakeLists.txt ] || return 0
+    [ -f /usr/share/wine/fonts/marlett.ttf ] || return 0
     return 1
 }
 

@@ -36,6 +36,9 @@ wine_session_start() {
     [ "$fresh" = 1 ] || wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' \
         /v TESSARINE /f </dev/null >/dev/null 2>&1 || true
     wine wineboot </dev/null >/dev/null 2>&1
+    # This Wine does not find its own fonts in its data folder, so standard captions drew
+    # their buttons as the letters of the missing symbol font: the prefix gets copies.
+    cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     # Without a window manager, Wine waits two seconds each time a managed top-level
     # window hides; unmanaged windows close at once.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
