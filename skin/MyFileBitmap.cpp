@@ -183,6 +183,10 @@ CBitmap& CMyFileBitmap::GetBitmap() const {
     return m_bitmap;
 }
 
+void CMyFileBitmap::DropDecodedCopy() const {
+    if (m_file.IsValid()) m_bitmap.DeleteObject();
+}
+
 bool CMyFileBitmap::LoadPicture(const char* path, CBitmap& bitmap, SIZE& size) {
     if (!path || !*path) return false;
     if (HBITMAP loaded = LoadBitmapFile(path)) return TakeBitmap(loaded, bitmap, size);

@@ -38,6 +38,9 @@ public:
     bool IsEmpty() const { return m_bitmap.GetSafeHandle() == nullptr && !m_file.IsValid(); }
     // The decoded picture, made from the mapped file when it is first asked for.
     CBitmap& GetBitmap() const;
+    // Gives up the decoded copy of a mapped file, which the next use makes again: for a
+    // picture that is shown once. A picture that is not mapped keeps its bitmap.
+    void DropDecodedCopy() const;
 
     int Width = 0;
     int Height = 0;

@@ -70,7 +70,10 @@ BOOL CSplashWnd::CreateFromSkin(CWnd* parent) {
 }
 
 void CSplashWnd::Close() {
-    DestroyWindow();
+    const CMyFileBitmap* picture = m_picture;
+    DestroyWindow();  // deletes this object
+    // The splash is the only window that shows the Welcome picture, once a run.
+    if (picture) picture->DropDecodedCopy();
     // The splash may have covered the main window: repaint it now, not at the next idle.
     if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
 }
