@@ -40,19 +40,44 @@ void CGridCtrl::SetCellImage(CBitmap* sheet, const RECT& rect, int kind) {
     CClientDC reference(this);
     CBitmap strip;
     CutStrip(reference, sheet, rect, strip);
-    if (IsImageKind(kind)) m_ImageCache[kind * 2].Fill(&reference, strip);
+    if (!IsImageKind(kind)) return;
+    m_ImageSources[kind] = nullptr;
+    m_ImageCache[kind * 2].Fill(&reference, strip);
 }
 
 void CGridCtrl::SetCellMask(CBitmap* sheet, const RECT& rect, int kind) {
     CClientDC reference(this);
     CBitmap strip;
     CutStrip(reference, sheet, rect, strip);
-    if (IsImageKind(kind)) m_ImageCache[kind * 2 + 1].Fill(&reference, strip);
+    if (!IsImageKind(kind)) return;
+    m_ImageSources[kind] = nullptr;
+    m_ImageCache[kind * 2 + 1].Fill(&reference, strip);
+}
+
+void CGridCtrl::SetCellImageSource(int kind, CellImageSource source) {
+    if (!IsImageKind(kind)) return;
+    m_ImageCache[kind * 2].Free();
+    m_ImageCache[kind * 2 + 1].Free();
+    m_ImageSources[kind] = std::move(source);
+}
+
+void CGridCtrl::MakeCellImages(int kind) {
+    const CellImageSource source = std::move(m_ImageSources[kind]);
+    m_ImageSources[kind] = nullptr;
+    CClientDC reference(this);
+    CBitmap image, mask;
+    source(&reference, image, mask);
+    m_ImageCache[kind * 2].Fill(&reference, image);
+    m_ImageCache[kind * 2 + 1].Fill(&reference, mask);
 }
 
 CDC* CGridCtrl::GetCellImageDC(int mask, int kind) const {
     if (!IsImageKind(kind)) return nullptr;
-    return const_cast<CImageSlot&>(m_ImageCache[kind * 2 + (mask ? 1 : 0)]).Get();
+    // Drawing asks through a const grid; making the images once does not change what
+    // the grid shows.
+    CGridCtrl& grid = const_cast<CGridCtrl&>(*this);
+    if (grid.m_ImageSources[kind]) grid.MakeCellImages(kind);
+    return grid.m_ImageCache[kind * 2 + (mask ? 1 : 0)].Get();
 }
 
 LPRECT CGridCtrl::GetCellImageRect(LPRECT rect, int kind) const {

@@ -20,6 +20,7 @@
 #include "GridOleDropTarget.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -281,6 +282,11 @@ public:
     // The skinned cells' images, cut from the skin sheets when the owner applies a skin.
     void SetCellImage(CBitmap* sheet, const RECT& rect, int kind);
     void SetCellMask(CBitmap* sheet, const RECT& rect, int kind);
+    // Or made by source, which fills the image and the mask of the kind (bitmaps
+    // compatible with reference), when a cell first asks for them: a list that is
+    // never shown makes none. Replaces what the kind held.
+    using CellImageSource = std::function<void(CDC* reference, CBitmap& image, CBitmap& mask)>;
+    void SetCellImageSource(int kind, CellImageSource source);
     CDC* GetCellImageDC(int mask, int kind) const;
     LPRECT GetCellImageRect(LPRECT rect, int kind) const;
     LPRECT GetCellActiveRect(LPRECT rect, int kind) const;
@@ -462,6 +468,8 @@ protected:
         HGDIOBJ m_previous = nullptr;
     };
     CImageSlot m_ImageCache[6];  // image and mask of each GridCellImageKind
+    CellImageSource m_ImageSources[3];  // what makes a kind's pair when first asked for
+    void MakeCellImages(int kind);
 
     // Colours.
     COLORREF m_crGridBkColour;

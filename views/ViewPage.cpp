@@ -27,13 +27,11 @@ void ApplyGridSkin(CGridCtrl& grid, CSkinData& skin, COLORREF background) {
 }
 
 void SetGridCellImage(CGridCtrl& grid, const CSkinData& skin, const RECT& strip, int kind) {
-    // The strips are cut here, from the sheets' files: the grid then copies a strip of
-    // its own size and the whole sheets are never decoded.
-    CClientDC reference(&grid);
-    const CRect piece(0, 0, strip.right - strip.left, strip.bottom - strip.top);
-    CBitmap image, mask;
-    skin.Buttons.CopyRect(&reference, image, strip);
-    skin.ButtonsMask.CopyRect(&reference, mask, strip);
-    grid.SetCellImage(&image, piece, kind);
-    grid.SetCellMask(&mask, piece, kind);
+    // The strips are cut from the sheets' files, so the whole sheets are never decoded,
+    // and only when a cell first draws with them: the views are made hidden.
+    const CSkinData* sheets = &skin;
+    grid.SetCellImageSource(kind, [sheets, strip](CDC* reference, CBitmap& image, CBitmap& mask) {
+        sheets->Buttons.CopyRect(reference, image, strip);
+        sheets->ButtonsMask.CopyRect(reference, mask, strip);
+    });
 }

@@ -15,5 +15,6 @@ void PlaceControl(CWnd& page, CWnd& control, const RECT& rect);
 // The skin's cell, text and grid-line colours (each where the skin gives one) and its
 // cell-image blocks, with background as the colour behind the cells.
 void ApplyGridSkin(CGridCtrl& grid, CSkinData& skin, COLORREF background);
-// The grid's image and mask of one cell-image kind, cut from the skin's sheets.
+// The grid's image and mask of one cell-image kind, cut from the skin's sheets when a
+// cell first draws with them.
 void SetGridCellImage(CGridCtrl& grid, const CSkinData& skin, const RECT& strip, int kind);

@@ -100,6 +100,43 @@ TEST_F(GridImages, ReplacingTheSkinFreesTheOldStrips) {
     }
 }
 
+// A source makes its kind's pair once, when a cell first asks for either; a later source
+// or a strip cut at once takes the kind over.
+TEST_F(GridImages, ASourceMakesItsImagesWhenFirstAskedFor) {
+    int made = 0;
+    auto source = [&](const RECT& rect) {
+        return [&, rect](CDC* reference, CBitmap& image, CBitmap& mask) {
+            ++made;
+            for (CBitmap* bitmap : {&image, &mask}) {
+                bitmap->CreateCompatibleBitmap(reference, rect.right - rect.left, rect.bottom - rect.top);
+                CDC dc;
+                dc.CreateCompatibleDC(reference);
+                CSelectObjectGuard selected(dc, *bitmap);
+                dc.BitBlt(0, 0, rect.right - rect.left, rect.bottom - rect.top, nullptr, 0, 0, WHITENESS);
+            }
+        };
+    };
+    grid.SetCellImageSource(GridImageCheck, source(CRect(0, 0, 12, 9)));
+    EXPECT_EQ(0, made) << "nothing is made before a cell asks";
+    CDC* image = grid.GetCellImageDC(0, GridImageCheck);
+    CDC* mask = grid.GetCellImageDC(1, GridImageCheck);
+    ASSERT_NE(nullptr, image);
+    ASSERT_NE(nullptr, mask);
+    EXPECT_EQ(1, made);
+    EXPECT_EQ(CSize(12, 9), SizeOf(BitmapOf(image)));
+    EXPECT_EQ(CSize(12, 9), SizeOf(BitmapOf(mask)));
+    EXPECT_EQ(nullptr, grid.GetCellImageDC(0, GridImageRadio)) << "other kinds stay empty";
+
+    grid.SetCellImageSource(GridImageCheck, source(CRect(0, 0, 20, 4)));
+    EXPECT_EQ(CSize(20, 4), SizeOf(BitmapOf(grid.GetCellImageDC(0, GridImageCheck))));
+    EXPECT_EQ(2, made);
+
+    grid.SetCellImageSource(GridImageCheck, source(CRect(0, 0, 5, 5)));
+    grid.SetCellImage(&sheet, CRect(50, 0, 80, 20), GridImageCheck);
+    EXPECT_EQ(CSize(30, 20), SizeOf(BitmapOf(grid.GetCellImageDC(0, GridImageCheck))));
+    EXPECT_EQ(2, made) << "the strip cut at once replaced the waiting source";
+}
+
 TEST_F(GridImages, FrameAndHotRectanglesComeFromTheSkinBlock) {
     CRect rect(1, 2, 3, 4);
     EXPECT_EQ(nullptr, grid.GetCellImageRect(nullptr, GridImageCheck));
