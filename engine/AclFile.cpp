@@ -391,6 +391,9 @@ bool CAclFile::CreateRuleMemory(const char* name, DWORD size) {
     HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, GetOpenSecurityAttributes(), PAGE_READWRITE, 0,
                                         size, name);
     if (!mapping) return false;
+    // A new memory starts zeroed and untouched; only one that another holder kept alive
+    // may hold an older image, and is cleared.
+    const bool reused = GetLastError() == ERROR_ALREADY_EXISTS;
     // Another holder may keep an older, smaller memory of the same name alive: then the
     // view of the full size cannot be mapped, or the region shows the shortfall.
     void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, size);
@@ -403,7 +406,7 @@ bool CAclFile::CreateRuleMemory(const char* name, DWORD size) {
         CloseHandle(mapping);
         return false;
     }
-    memset(view, 0, size);
+    if (reused) memset(view, 0, size);
     std::lock_guard<std::mutex> lock(m_memoryLock);
     m_mapping = mapping;
     m_view = static_cast<BYTE*>(view);
