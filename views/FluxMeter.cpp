@@ -13,11 +13,12 @@ const int kPlainPanelWidth = 120;
 const int kPlainBars = 5;
 const DWORD kPlainBytesPerBar = 200;
 
-const UINT_PTR kRefreshTimerId = 1;
-const UINT kRefreshMs = 500;
+const DWORD kRefreshSteps = 10;
+const DWORD kRefreshStepMs = 50;
 
-// One meter in the program: whether its refresh is armed.
-bool g_refreshRunning = false;
+// One meter in the program: its refresh thread's flags.
+std::atomic<LONG> g_refreshRun{0};
+std::atomic<LONG> g_refreshRunning{0};
 
 // "1234567.891" becomes "1,234,567.891".
 CString GroupDigits(const CString& number) {
@@ -84,9 +85,12 @@ void CFluxMeter::Start(CSkinData* skin) {
     m_skin = skin;
     LoadSkinPieces();
     CreateMeterFont();
-    // A window timer, not a thread: all the refresh does is invalidate the meter, and a
-    // thread of its own would cost its stack for the whole run.
-    if (m_hWnd && SetTimer(kRefreshTimerId, kRefreshMs)) m_refreshing = g_refreshRunning = true;
+    g_refreshRun = 1;
+    // Running from here on, so that a stop right after the start waits for the thread.
+    g_refreshRunning = 1;
+    DWORD id = 0;
+    m_refreshThread.Attach(CreateThread(nullptr, 0, FluxRefreshThread, m_hWnd, 0, &id));
+    if (!m_refreshThread.IsValid()) g_refreshRun = g_refreshRunning = 0;
 }
 
 void CFluxMeter::LoadSkinPieces() {
@@ -131,19 +135,27 @@ void CFluxMeter::CreateMeterFont() {
     m_font.CreateFontIndirect(&font);
 }
 
-void CFluxMeter::OnTimer(UINT_PTR id) {
-    if (id != kRefreshTimerId) return CStatic::OnTimer(id);
-    Invalidate(FALSE);
+DWORD WINAPI CFluxMeter::FluxRefreshThread(void* window) {
+    g_refreshRunning = 1;
+    while (g_refreshRun == 1) {
+        ::InvalidateRect(static_cast<HWND>(window), nullptr, FALSE);
+        for (DWORD step = 0; step < kRefreshSteps && g_refreshRun == 1; ++step) Sleep(kRefreshStepMs);
+    }
+    g_refreshRunning = 0;
+    return 0;
 }
 
 void CFluxMeter::StopRefresh() {
-    if (!m_refreshing) return;
-    if (IsWindow()) KillTimer(kRefreshTimerId);
-    m_refreshing = g_refreshRunning = false;
+    if (!m_refreshThread.IsValid()) return;
+    if (g_refreshRunning == 1) {
+        g_refreshRun = 0;
+        while (g_refreshRunning == 1) Sleep(kRefreshStepMs);
+    }
+    m_refreshThread.Close();
 }
 
 bool CFluxMeter::IsRefreshRunning() {
-    return g_refreshRunning;
+    return g_refreshRunning == 1;
 }
 
 void CFluxMeter::AddReceived(DWORD bytes) {

@@ -2,14 +2,16 @@
 // since the program started, and a row of level segments for each direction that
 // shows the latest update's traffic. Its look comes from the skin's "FluxFram"
 // section, cut once into memory pieces; a skin may ask for a plain meter in fixed
-// colours instead. A window timer repaints it every half second.
+// colours instead. A thread of its own repaints it every half second.
 #pragma once
 
 #include "../framework/Controls.h"
 #include "../framework/Dc.h"
 #include "../framework/Gdi.h"
+#include "../framework/Handle.h"
 #include "../skin/SkinData.h"
 
+#include <atomic>
 
 // The text of a byte total: "1023 B", "   1.000 K", "1,000.000 K", "   1.000 M".
 CString FormatTrafficTotal(DWORD total);
@@ -24,7 +26,7 @@ public:
     CFluxMeter() = default;
     ~CFluxMeter() override;
 
-    // After the meter is attached: the skin pieces, the font, the refresh.
+    // After the meter is attached: the skin pieces, the font, the refresh thread.
     void Start(CSkinData* skin);
     // Takes the pieces from the skin again, also after a skin change; they are cut from
     // the sheets at the next paint.
@@ -46,7 +48,6 @@ public:
 
 protected:
     void OnPaint() override;
-    void OnTimer(UINT_PTR id) override;
 
 private:
     // A memory DC holding a piece cut from a sheet.
@@ -67,6 +68,7 @@ private:
     void DrawPiece(CDC& dc, POINT at, POINT size, int piece, int mask, bool masked);
     void CutSkinPieces();
     bool AllColourPiecesExist() const;
+    static DWORD WINAPI FluxRefreshThread(void* window);
 
     Piece m_background;
     Piece m_pieces[PIECE_COUNT];
@@ -80,5 +82,5 @@ private:
     DWORD m_sentTotal = 0;
     DWORD m_lastReceived = 0;
     DWORD m_lastSent = 0;
-    bool m_refreshing = false;
+    CHandle m_refreshThread;
 };
