@@ -333,7 +333,12 @@ void CMainDlg::ClosePopups() {
 
 void CMainDlg::OnSkin() {
     ClosePopups();
-    theApp.m_skinData.Load();
+    // The tip index is the run's, not the skin's look: reading it back from the file
+    // would lose the tip this start took, and show and store the last one again.
+    CSkinData& skin = theApp.m_skinData;
+    const int currentTip = skin.Face.TipsForDay.Current;
+    skin.Load();
+    skin.Face.TipsForDay.Current = currentTip;
     ApplySkin();
     if (m_programFilterView) m_programFilterView->ApplySkin();
     if (m_netStateView) m_netStateView->ApplySkin();

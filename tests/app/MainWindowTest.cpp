@@ -413,3 +413,23 @@ TEST_F(MainWindow, TipsShowWithTheWindowAndEachStartGoesOnFromTheTipShownLast) {
     Exit();
     EXPECT_EQ("2", tipsValue("Current"));
 }
+
+// The tip index belongs to the run, not to the skin's look: a skin reload before the tips
+// are first shown keeps the tip this start took, and the next start goes on from it.
+TEST_F(MainWindow, ASkinReloadKeepsTheTipOfThisStart) {
+    const std::string face = m_folder.File("Skins\\default\\FaceDatas.inf");
+    auto tipsValue = [&](const char* key) {
+        char value[256] = {};
+        GetPrivateProfileStringA("TipsForDay", key, "", value, sizeof value, face.c_str());
+        return std::string(value);
+    };
+    ASSERT_EQ("0", tipsValue("Current"));
+    Start();
+    Command(IDC_SKIN);
+    Command(ID_TRAY_SHOW_TIPS);
+    HWND tips = WaitForProgramDialog(m_main, [](HWND hwnd) { return GetDlgItem(hwnd, IDC_TIPS_NEXT) != nullptr; });
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tipsValue("1"), TextOf(GetDlgItem(tips, IDC_TIPS_TEXT)));
+    Exit();
+    EXPECT_EQ("1", tipsValue("Current"));
+}
