@@ -386,50 +386,51 @@ TEST_F(MainWindow, OptionsAndAboutOpenFromTheLinks) {
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(about); }));
 }
 
-// The tips show with the first showing of the main window; each start goes on from the
-// tip shown last, and "Show Tips" brings the window back with the same tip.
-TEST_F(MainWindow, TipsShowWithTheWindowAndEachStartGoesOnFromTheTipShownLast) {
-    const std::string face = m_folder.File("Skins\\default\\FaceDatas.inf");
-    auto tipsValue = [&](const char* key) {
+// The tips window and the tip index that the skin file keeps from one start to the next.
+class MainWindowTips : public MainWindow {
+protected:
+    std::string TipsValue(const char* key) {
+        const std::string face = m_folder.File("Skins\\default\\FaceDatas.inf");
         char value[256] = {};
         GetPrivateProfileStringA("TipsForDay", key, "", value, sizeof value, face.c_str());
         return std::string(value);
-    };
-    ASSERT_EQ("0", tipsValue("Current"));
+    }
+    HWND WaitForTips() {
+        return WaitForProgramDialog(m_main, [](HWND hwnd) { return GetDlgItem(hwnd, IDC_TIPS_NEXT) != nullptr; });
+    }
+};
+
+// The tips show with the first showing of the main window; each start goes on from the
+// tip shown last, and "Show Tips" brings the window back with the same tip.
+TEST_F(MainWindowTips, TipsShowWithTheWindowAndEachStartGoesOnFromTheTipShownLast) {
+    ASSERT_EQ("0", TipsValue("Current"));
     Start();
-    auto hasNext = [](HWND hwnd) { return GetDlgItem(hwnd, IDC_TIPS_NEXT) != nullptr; };
     Tray(WM_LBUTTONDBLCLK);
-    HWND tips = WaitForProgramDialog(m_main, hasNext);
+    HWND tips = WaitForTips();
     ASSERT_NE(tips, nullptr);
-    EXPECT_EQ(tipsValue("1"), TextOf(GetDlgItem(tips, IDC_TIPS_TEXT)));
+    EXPECT_EQ(TipsValue("1"), TextOf(GetDlgItem(tips, IDC_TIPS_TEXT)));
     PostMessageA(tips, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(tips); }));
     Command(ID_TRAY_SHOW_TIPS);
     EXPECT_TRUE(IsWindowVisible(tips));
-    EXPECT_EQ(tipsValue("1"), TextOf(GetDlgItem(tips, IDC_TIPS_TEXT)));
+    EXPECT_EQ(TipsValue("1"), TextOf(GetDlgItem(tips, IDC_TIPS_TEXT)));
     Exit();
-    EXPECT_EQ("1", tipsValue("Current"));
+    EXPECT_EQ("1", TipsValue("Current"));
     Start();
     Exit();
-    EXPECT_EQ("2", tipsValue("Current"));
+    EXPECT_EQ("2", TipsValue("Current"));
 }
 
 // The tip index belongs to the run, not to the skin's look: a skin reload before the tips
 // are first shown keeps the tip this start took, and the next start goes on from it.
-TEST_F(MainWindow, ASkinReloadKeepsTheTipOfThisStart) {
-    const std::string face = m_folder.File("Skins\\default\\FaceDatas.inf");
-    auto tipsValue = [&](const char* key) {
-        char value[256] = {};
-        GetPrivateProfileStringA("TipsForDay", key, "", value, sizeof value, face.c_str());
-        return std::string(value);
-    };
-    ASSERT_EQ("0", tipsValue("Current"));
+TEST_F(MainWindowTips, ASkinReloadKeepsTheTipOfThisStart) {
+    ASSERT_EQ("0", TipsValue("Current"));
     Start();
     Command(IDC_SKIN);
     Command(ID_TRAY_SHOW_TIPS);
-    HWND tips = WaitForProgramDialog(m_main, [](HWND hwnd) { return GetDlgItem(hwnd, IDC_TIPS_NEXT) != nullptr; });
+    HWND tips = WaitForTips();
     ASSERT_NE(tips, nullptr);
-    EXPECT_EQ(tipsValue("1"), TextOf(GetDlgItem(tips, IDC_TIPS_TEXT)));
+    EXPECT_EQ(TipsValue("1"), TextOf(GetDlgItem(tips, IDC_TIPS_TEXT)));
     Exit();
-    EXPECT_EQ("1", tipsValue("Current"));
+    EXPECT_EQ("1", TipsValue("Current"));
 }
