@@ -1,6 +1,7 @@
 // The grid against the system's list view in report mode, in one process: filling 10,000
 // rows of 6 columns and painting them, then scrolling one page. Prints one line per measure
 // (name, figure, reference, ratio, goal) with the median of several rounds.
+#include "BenchStats.h"
 #include "views/ListHelpers.h"
 
 #include "framework/Wnd.h"
@@ -32,17 +33,9 @@ std::string CellText(int row, int col) {
 }
 
 double Milliseconds(const std::function<void()>& work) {
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
+    const double start = Now();
     work();
-    QueryPerformanceCounter(&end);
-    return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return Now() - start;
 }
 
 void PaintNow(HWND window) {

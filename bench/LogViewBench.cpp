@@ -1,6 +1,7 @@
 // Opening a full log in the log view: a 5 MB application log of about 7,670 records of
 // 50 programs is read and shown as rows, against reading the same file with the log
 // file alone. Prints one line: name, figure, reference, ratio, goal.
+#include "BenchStats.h"
 #include "views/LogSub.h"
 #include "framework/Framework.h"
 
@@ -62,17 +63,6 @@ int WriteFullLog(const std::string& path, const std::vector<std::string>& progra
     return count;
 }
 
-double Milliseconds(const LARGE_INTEGER& start, const LARGE_INTEGER& end) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -91,27 +81,24 @@ int main() {
     std::vector<double> view, reference;
     int rows = 0;
     for (int run = 0; run < kRuns; ++run) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
+        double start = Now();
         {
             CLogFile file;
             file.SetFilePath(logPath.c_str());
             int count = 0;
             file.ReadAll(count);
         }
-        QueryPerformanceCounter(&end);
-        reference.push_back(Milliseconds(start, end));
+        reference.push_back(Now() - start);
 
         ViewContext context;
         context.skin = &skin;
         context.logFilePath = logPath.c_str();
         CLogSub logView(context);
-        QueryPerformanceCounter(&start);
+        start = Now();
         logView.Create(&host);
         logView.ShowWindow(SW_SHOW);
         logView.UpdateWindow();
-        QueryPerformanceCounter(&end);
-        view.push_back(Milliseconds(start, end));
+        view.push_back(Now() - start);
         rows = logView.GetGrid().GetRowCount() - 1;
         logView.DestroyWindow();
     }

@@ -7,6 +7,7 @@
 // Runs in a booted prefix with the stand-in filter side; installs the program into a
 // folder of its own and removes it at the end. The wineserver's CPU counts when
 // BENCH_WINESERVER_PID names it (read from /proc through the Z: drive).
+#include "BenchStats.h"
 #include "../engine/PacketMonitor.h"
 #include "../framework/Platform.h"
 
@@ -33,19 +34,6 @@ std::string ProgramFolder() {
     DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     while (length > 0 && path[length - 1] != '\\') --length;
     return std::string(path, length);
-}
-
-double Now() {
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
 void Report(const char* name, double figure, double reference, const char* goal) {

@@ -3,6 +3,7 @@
 // real session monitor, program filter view and query window over the stand-in filter
 // library. The reference is the monitor's share, from the fill to the view taking the
 // slot: its 500 ms poll is the floor of the whole. Prints one line per measure.
+#include "BenchStats.h"
 #include "engine/AclFile.h"
 #include "engine/PacketMonitor.h"
 #include "engine/Utility.h"
@@ -22,13 +23,6 @@ constexpr int kRuns = 50;
 constexpr double kMedianGoalMs = 300;
 constexpr double kMaximumGoalMs = 600;
 constexpr DWORD kDeadlineMs = 10000;
-
-double Now() {
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void PumpFor(DWORD milliseconds) {
     const DWORD start = GetTickCount();
@@ -53,11 +47,6 @@ HWND ShownQuery() {
     HWND found = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindShownQuery, reinterpret_cast<LPARAM>(&found));
     return found;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void Report(const char* name, double figure, double reference, double goal) {

@@ -1,6 +1,7 @@
 // Adding one rule to a rule base of 1,000 rules and saving it, against the floor of
 // writing, flushing and replacing the same bytes once. Both are measured in turn in
 // one run; the figures are medians.
+#include "BenchStats.h"
 #include "../engine/AclFile.h"
 #include "../engine/FileReplace.h"
 
@@ -16,18 +17,6 @@ const double kGoal = 1.2;
 
 int WINAPI AcceptEverything(DWORD, void*) {
     return 0;
-}
-
-double Now() {
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 AppRuleRecord Rule(int number) {
