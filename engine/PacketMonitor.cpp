@@ -1,5 +1,7 @@
 #include "PacketMonitor.h"
 
+#include "../framework/WinThread.h"
+
 #include "AclFile.h"
 #include "AclPopupFile.h"
 #include "Install.h"
@@ -107,6 +109,7 @@ void ScanSessionSlots() {
 }
 
 DWORD WINAPI MonitorThread(void*) {
+    AfxTrimThreadStack();
     g_session.alive = 1;
     while (g_session.run) {
         RepairCatalog();
@@ -129,6 +132,7 @@ void ServePopupSlots() {
 }
 
 DWORD WINAPI MonitorPopupThread(void*) {
+    AfxTrimThreadStack();
     g_popup.alive = 1;
     while (g_popup.run) {
         ServePopupSlots();
@@ -149,6 +153,7 @@ void ResolveBannedSites(CAclFile& rules) {
 }
 
 DWORD WINAPI UpdateNDSThread(void*) {
+    AfxTrimThreadStack();
     g_resolver.alive = 1;
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {

@@ -6,6 +6,7 @@
 #include "ThreadState.h"
 #include "Wnd.h"
 
+#include <algorithm>
 #include <new>
 #include <process.h>
 
@@ -36,7 +37,31 @@ BOOL CWinThread::CreateThread(DWORD flags, UINT stackSize, LPSECURITY_ATTRIBUTES
     return TRUE;
 }
 
+void AfxTrimThreadStack() {
+    // Room kept below the caller's frame for the calls it is still inside.
+    const ULONG_PTR kKeep = 64 * 1024;
+    const ULONG_PTR kPage = 4096;
+    volatile char frame = 0;
+    MEMORY_BASIC_INFORMATION stack;
+    if (!::VirtualQuery(const_cast<char*>(&frame), &stack, sizeof stack)) return;
+    const ULONG_PTR high = (reinterpret_cast<ULONG_PTR>(&frame) - kKeep) & ~(kPage - 1);
+    // From the bottom of the stack's reservation up: only plain committed pages, never the
+    // guard page or what is merely reserved.
+    ULONG_PTR at = reinterpret_cast<ULONG_PTR>(stack.AllocationBase);
+    while (at < high) {
+        MEMORY_BASIC_INFORMATION run;
+        if (!::VirtualQuery(reinterpret_cast<void*>(at), &run, sizeof run)) return;
+        const ULONG_PTR end = std::min<ULONG_PTR>(at + run.RegionSize, high);
+        // Nothing below the stack pointer is in use, so what those pages hold may go; they
+        // stay committed for when the stack grows into them again.
+        if (run.State == MEM_COMMIT && run.Protect == PAGE_READWRITE)
+            ::VirtualAlloc(reinterpret_cast<void*>(at), end - at, MEM_RESET, PAGE_READWRITE);
+        at += run.RegionSize;
+    }
+}
+
 unsigned __stdcall CWinThread::ThreadEntry(void* thread) {
+    AfxTrimThreadStack();
     CWinThread* self = static_cast<CWinThread*>(thread);
     t_thread = self;
     UINT code = 0;

@@ -83,6 +83,13 @@ LRESULT AfxReportWndProcException(CException* e, const MSG* msg);
 CHandle AfxBeginThreadHandle(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,
                              UINT stackSize = 0, LPSECURITY_ATTRIBUTES security = nullptr);
 
+// Gives back the pages of the calling thread's stack that lie well below its frame. Wine
+// writes zeros over the top megabyte of every new thread's stack before the thread runs, so
+// without this each thread holds about 1 MB it never uses. Long-lived threads call it first
+// thing (CWinThread's threads do so before anything else). On Windows those pages are not
+// committed yet and the call changes nothing.
+void AfxTrimThreadStack();
+
 // The thread object of the calling thread (the application on the main thread), or null.
 CWinThread* AfxGetThread();
 void AfxSetThread(CWinThread* thread);

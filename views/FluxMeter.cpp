@@ -1,5 +1,7 @@
 #include "FluxMeter.h"
 
+#include "../framework/WinThread.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -136,6 +138,7 @@ void CFluxMeter::CreateMeterFont() {
 }
 
 DWORD WINAPI CFluxMeter::FluxRefreshThread(void* window) {
+    AfxTrimThreadStack();
     g_refreshRunning = 1;
     while (g_refreshRun == 1) {
         ::InvalidateRect(static_cast<HWND>(window), nullptr, FALSE);

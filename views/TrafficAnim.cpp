@@ -2,6 +2,7 @@
 
 #include "../engine/WindowMessages.h"
 #include "../framework/Handle.h"
+#include "../framework/WinThread.h"
 
 #include <atomic>
 
@@ -47,6 +48,7 @@ void WaitForTraffic(int steps) {
 }
 
 DWORD WINAPI TrafficAnimThreadProc(void*) {
+    AfxTrimThreadStack();
     g_alive = 1;
     while (g_run) TrafficAnimTurn();
     g_alive = 0;

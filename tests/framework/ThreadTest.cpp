@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <psapi.h>
+
 #include <atomic>
+#include <cstdint>
 
 namespace {
 
@@ -113,6 +116,71 @@ TEST(Threads, ThreadsTheFrameworkDidNotStartFreeTheirTemporaries) {
     EXPECT_EQ(0u, code);
     EXPECT_EQ(before, AfxThreadTempMapsInUse());
     DestroyWindow(window);
+}
+
+// What a thread found of its own stack after trimming it.
+struct StackCheck {
+    bool deepPageResident = true;  // a page half a megabyte below the thread's frame
+    bool framesKept = false;       // the caller's locals, untouched by the trim
+    bool deepUseWorks = false;     // the stack written and read back to 600 KB below
+};
+
+bool IsResident(uintptr_t address) {
+    PSAPI_WORKING_SET_EX_INFORMATION info = {};
+    info.VirtualAddress = reinterpret_cast<void*>(address);
+    return QueryWorkingSetEx(GetCurrentProcess(), &info, sizeof info) && info.VirtualAttributes.Valid;
+}
+
+// Each level holds 4 KB of its own depth and checks it after the levels below have run.
+bool StackHoldsWhatIsWritten(int levels) {
+    volatile char block[4096];
+    for (volatile char& c : block) c = static_cast<char>(levels);
+    const bool below = levels == 0 || StackHoldsWhatIsWritten(levels - 1);
+    for (volatile char& c : block) {
+        if (c != static_cast<char>(levels)) return false;
+    }
+    return below;
+}
+
+void CheckStack(StackCheck& check, bool trimHere) {
+    volatile char locals[16 * 1024];
+    for (size_t i = 0; i < sizeof locals; ++i) locals[i] = static_cast<char>(i * 7);
+    if (trimHere) AfxTrimThreadStack();
+    check.deepPageResident = IsResident(reinterpret_cast<uintptr_t>(locals) - 512 * 1024);
+    check.framesKept = true;
+    for (size_t i = 0; i < sizeof locals; ++i) check.framesKept &= locals[i] == static_cast<char>(i * 7);
+    check.deepUseWorks = StackHoldsWhatIsWritten(150);
+}
+
+DWORD WINAPI TrimmingThread(LPVOID check) {
+    CheckStack(*static_cast<StackCheck*>(check), true);
+    return 0;
+}
+
+UINT __cdecl FrameworkThread(LPVOID check) {
+    CheckStack(*static_cast<StackCheck*>(check), false);
+    return 0;
+}
+
+// Wine fills the top megabyte of each new thread's stack; a long-lived thread would hold it
+// for the whole run. The trim hands it back and leaves the stack fully usable.
+TEST(Threads, TrimmedStacksGiveBackTheirUnusedPagesAndStillWork) {
+    StackCheck own;
+    HANDLE thread = CreateThread(nullptr, 0, TrimmingThread, &own, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
+    CloseHandle(thread);
+
+    StackCheck started;
+    CHandle handle = AfxBeginThreadHandle(FrameworkThread, &started);
+    ASSERT_TRUE(handle.IsValid());
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handle, 5000));
+
+    for (const StackCheck* check : {&own, &started}) {
+        EXPECT_FALSE(check->deepPageResident);
+        EXPECT_TRUE(check->framesKept);
+        EXPECT_TRUE(check->deepUseWorks);
+    }
 }
 
 TEST(Sync, EventResetModes) {
