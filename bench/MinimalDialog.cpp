@@ -15,6 +15,7 @@
 #include <shellapi.h>
 #include <commctrl.h>
 #include <winsock2.h>
+#include <winver.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,7 @@ void ImportTheSameLibraries() {
     InitCommonControls();
     WSAStartup(0, nullptr);
     RegCloseKey(nullptr);
+    GetFileVersionInfoSizeA(nullptr, nullptr);
     DeleteObject(nullptr);
 }
 
