@@ -194,8 +194,7 @@ BOOL CMainDlg::OnInitDialog() {
     library.SetMainStatus(&m_topmost);
 
     StartPeriodicTimers();
-    // The tips window is made when it is first shown; the start's tip is taken now.
-    m_tips.TakeStartTip();
+    m_tips.Create(this);
     m_built = true;
     return TRUE;
 }
@@ -340,11 +339,11 @@ void CMainDlg::OnSkin() {
     skin.Load();
     skin.Face.TipsForDay.Current = currentTip;
     ApplySkin();
-    if (m_programFilterView) m_programFilterView->ApplySkin();
-    if (m_netStateView) m_netStateView->ApplySkin();
-    if (m_logView) m_logView->ApplySkin();
     if (m_bannedSites) m_bannedSites->Relayout();
     if (m_popupExceptions) m_popupExceptions->Relayout();
+    if (m_netStateView) m_netStateView->ApplySkin();
+    if (m_programFilterView) m_programFilterView->ApplySkin();
+    if (m_logView) m_logView->ApplySkin();
     CZVSystem library;
     library.InitFace();
     Invalidate(FALSE);
@@ -500,8 +499,7 @@ void CMainDlg::OnShowTips() {
 }
 
 void CMainDlg::ShowTips() {
-    if (!m_tips.m_hWnd && !m_tips.Create(this)) return;
-    m_tips.ShowWindow(SW_SHOW);
+    if (m_tips.m_hWnd) m_tips.ShowWindow(SW_SHOW);
 }
 
 void CMainDlg::OnHelp(DWORD helpId) { AfxGetApp()->WinHelp(helpId, kHelpCommand); }

@@ -42,8 +42,7 @@ BOOL CTipsDlg::OnInitDialog() {
         l.label.MoveWindow(&l.rect);
     }
     m_question.SetWindowText(face.Text_Query);
-    TakeStartTip();
-    ShowCurrentTip();
+    ShowNextTip();
     return TRUE;
 }
 
@@ -63,28 +62,13 @@ void CTipsDlg::OnCancel() {
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
 }
 
-void CTipsDlg::TakeStartTip() {
-    if (m_startTipTaken) return;
-    m_startTipTaken = true;
-    MoveToNextTip();
-}
-
-void CTipsDlg::ShowNextTip() {
-    MoveToNextTip();
-    ShowCurrentTip();
-}
-
 // The index goes round the tips; the skin store writes the one shown last back at exit,
 // so each start shows the next tip.
-void CTipsDlg::MoveToNextTip() {
+void CTipsDlg::ShowNextTip() {
     TipsForDayFace& face = m_skin->Face.TipsForDay;
     const unsigned current = static_cast<unsigned>(face.Current);
     const unsigned last = static_cast<unsigned>(face.Count) - 1;
     face.Current = static_cast<int>(current < last ? current + 1 : 0);
-}
-
-void CTipsDlg::ShowCurrentTip() {
-    const TipsForDayFace& face = m_skin->Face.TipsForDay;
     const size_t shown = static_cast<unsigned>(face.Current);
     if (shown < face.Tips.size()) m_tip.SetWindowText(face.Tips[shown]);
     // Hidden and shown again, the transparent label repaints the picture behind it.

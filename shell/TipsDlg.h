@@ -21,10 +21,6 @@ public:
     void OnCancel() override;
     void OnOK() override { OnCancel(); }
 
-    // Each start of the program shows the tip after the one shown last. The index moves
-    // on once per start: here, or when the window is first made if nobody called it.
-    // An owner that makes the window only when it is first needed calls it at start-up.
-    void TakeStartTip();
     void ShowNextTip();
     void OnShowAtStartup();
 
@@ -35,10 +31,6 @@ protected:
     BOOL OnEraseBkgnd(CDC* dc) override;
 
 private:
-    void MoveToNextTip();
-    void ShowCurrentTip();
-
     CSkinData* m_skin;
-    bool m_startTipTaken = false;
     CMyFileBitmap m_background;
 };

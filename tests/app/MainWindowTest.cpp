@@ -398,6 +398,18 @@ protected:
     HWND WaitForTips() {
         return WaitForProgramDialog(m_main, [](HWND hwnd) { return GetDlgItem(hwnd, IDC_TIPS_NEXT) != nullptr; });
     }
+    // The tips window of the program, shown or not.
+    HWND FindTips() {
+        DWORD program = 0;
+        GetWindowThreadProcessId(m_main, &program);
+        for (HWND hwnd = FindWindowExA(nullptr, nullptr, "#32770", nullptr); hwnd;
+             hwnd = FindWindowExA(nullptr, hwnd, "#32770", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hwnd, &owner);
+            if (owner == program && GetDlgItem(hwnd, IDC_TIPS_NEXT)) return hwnd;
+        }
+        return nullptr;
+    }
 };
 
 // The tips show with the first showing of the main window; each start goes on from the
@@ -405,10 +417,14 @@ protected:
 TEST_F(MainWindowTips, TipsShowWithTheWindowAndEachStartGoesOnFromTheTipShownLast) {
     ASSERT_EQ("0", TipsValue("Current"));
     Start();
+    // Made hidden with the main window, already holding this start's tip.
+    const HWND made = FindTips();
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(IsWindowVisible(made));
+    EXPECT_EQ(TipsValue("1"), TextOf(GetDlgItem(made, IDC_TIPS_TEXT)));
     Tray(WM_LBUTTONDBLCLK);
     HWND tips = WaitForTips();
-    ASSERT_NE(tips, nullptr);
-    EXPECT_EQ(TipsValue("1"), TextOf(GetDlgItem(tips, IDC_TIPS_TEXT)));
+    ASSERT_EQ(made, tips);
     PostMessageA(tips, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(tips); }));
     Command(ID_TRAY_SHOW_TIPS);
