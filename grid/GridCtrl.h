@@ -339,8 +339,7 @@ public:
     }
     void SetColumnResize(BOOL allow = TRUE) { m_bAllowColumnResize = allow; }
     void SetRowResize(BOOL allow = TRUE) { m_bAllowRowResize = allow; }
-    // Also registers the grid with the system's drag-and-drop service, once.
-    void EnableDragAndDrop(BOOL allow = TRUE);
+    void EnableDragAndDrop(BOOL allow = TRUE) { m_bAllowDragAndDrop = allow; }
     void SetHeaderSort(BOOL sort = TRUE) { m_bSortOnClick = sort; }
     void SetFixedRowSelection(BOOL select = TRUE) { m_bFixedRowSelection = select; }
     void SetFixedColumnSelection(BOOL select = TRUE) { m_bFixedColumnSelection = select; }

@@ -574,9 +574,7 @@ void CGridCtrl::Scroll(int bar, UINT code) {
 void CGridCtrl::OnSize(UINT type, int cx, int cy) {
     if (g_sizing || !IsWindow()) return;
     g_sizing = true;
-    // A grid that takes no drops is not registered: the registration alone starts the
-    // system's drag-and-drop service for the process, a thread and its libraries.
-    if (m_bAllowDragAndDrop && !m_DropTarget.IsRegistered()) m_DropTarget.Register(this);
+    if (!m_DropTarget.IsRegistered()) m_DropTarget.Register(this);
     EndEditing();
     CWnd::OnSize(type, cx, cy);
     ResetScrollBars();

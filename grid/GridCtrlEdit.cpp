@@ -195,11 +195,6 @@ BOOL CGridCtrl::OnCmdMsg(UINT id, int code) {
 }
 
 // ---------------------------------------------------------------------------- drag and drop
-void CGridCtrl::EnableDragAndDrop(BOOL allow) {
-    m_bAllowDragAndDrop = allow;
-    if (allow && IsWindow() && !m_DropTarget.IsRegistered()) m_DropTarget.Register(this);
-}
-
 void CGridCtrl::OnBeginDrag() {
     if (!m_bAllowDragAndDrop) return;
     COleDataSource* source = CopySelectionText();
