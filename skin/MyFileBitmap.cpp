@@ -95,6 +95,23 @@ bool ReadPlainBitmapInfo(const BYTE* view, ULONGLONG fileSize, std::vector<BYTE>
     return true;
 }
 
+// A private copy of the file in the temporary folder, open for reading; the system
+// deletes it with its last handle or mapping, also when the program does not end
+// cleanly. A mapping of the skin's own file would keep that file from being saved over
+// while the program runs, and so from being reloaded after an edit.
+CFileHandle OpenPrivateCopy(const char* path) {
+    char folder[MAX_PATH] = {};
+    char copy[MAX_PATH] = {};
+    const DWORD length = GetTempPathA(MAX_PATH, folder);
+    if (length == 0 || length >= MAX_PATH || !GetTempFileNameA(folder, "tss", 0, copy)) return CFileHandle(nullptr);
+    CFileHandle file(nullptr);
+    if (CopyFileA(path, copy, FALSE))
+        file = CFileHandle(CreateFileA(copy, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!file.IsValid()) DeleteFileA(copy);
+    return file;
+}
+
 bool TakeBitmap(HBITMAP loaded, CBitmap& bitmap, SIZE& size) {
     BITMAP info{};
     if (!loaded || !GetObjectA(loaded, sizeof info, &info)) {
@@ -134,11 +151,10 @@ int CMyFileBitmap::LoadFile(const char* path) {
 
 bool CMyFileBitmap::MapBitmapFile(const char* path, MappedFile& mapped, SIZE& size) {
     if (!path || !*path) return false;
-    // Other programs (a second skinned program, a viewer) may be reading the same picture.
-    CFileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CFileHandle file = OpenPrivateCopy(path);
     LARGE_INTEGER fileSize{};
     if (!file.IsValid() || !GetFileSizeEx(file, &fileSize) || fileSize.QuadPart < 2) return false;
-    // The mapping keeps the file's contents; the file handle is not needed beside it.
+    // The mapping keeps the copy and its contents; the file handle is not needed beside it.
     CHandle section(CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr));
     if (!section.IsValid()) return false;
     CMappedView view(MapViewOfFile(section, FILE_MAP_READ, 0, 0, 0));

@@ -2,9 +2,10 @@
 // sheets and the Welcome picture, and every window's background.
 //
 // A plain (uncompressed) Windows bitmap file is not decoded when it is loaded: the
-// object keeps a read-only mapping of the file and makes its bitmap from it the first
+// object keeps a read-only mapping of a private copy of the file (in the temporary
+// folder, so the skin's own file stays free) and makes its bitmap from it the first
 // time the picture is drawn, so a window that is never shown holds no copy of its
-// picture. Pieces cut from a sheet (CopyRect) come straight from the mapped file, so
+// picture. Pieces cut from a sheet (CopyRect) come straight from the mapped copy, so
 // the skin's large button sheets are never held as a whole.
 #pragma once
 

@@ -154,6 +154,57 @@ TEST_F(MyFileBitmapTest, APictureLoadsWhileAnotherReaderHasItOpen) {
     EXPECT_EQ(12, picture.Width);
 }
 
+// Files in folder whose names begin with prefix.
+int FilesIn(const std::string& folder, const char* prefix) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + prefix + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do ++count;
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// The temporary folder of this process is a test folder of its own while the object lives.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const std::string& path) {
+        GetEnvironmentVariableA("TMP", m_saved, sizeof m_saved);
+        SetEnvironmentVariableA("TMP", path.c_str());
+    }
+    ~TemporaryFolder() { SetEnvironmentVariableA("TMP", *m_saved ? m_saved : nullptr); }
+
+private:
+    char m_saved[MAX_PATH] = {};
+};
+
+// A skin author may save over a picture while the program runs (and then reload the
+// skin): the loaded picture is unchanged by that, and its private copy goes with it.
+TEST_F(MyFileBitmapTest, ALoadedPictureLeavesItsFileFreeAndKeepsWhatItLoaded) {
+    CTestFolder temporary;
+    TemporaryFolder scope(temporary.Path());
+    const std::string path = Picture(16, 8, RGB(200, 10, 60));
+    {
+        CMyFileBitmap picture;
+        picture.LoadFile(path.c_str());
+        EXPECT_EQ(1, FilesIn(temporary.Path(), "tss"));
+
+        HANDLE rewrite = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, rewrite) << GetLastError();
+        CloseHandle(rewrite);
+        WriteBmpFile(path, SolidPixels(4, 4, RGB(0, 128, 255)));
+
+        EXPECT_EQ(16, picture.Width);
+        EXPECT_EQ(8, picture.Height);
+        EXPECT_EQ(RGB(200, 10, 60), PixelOf(picture.GetBitmap(), 15, 7));
+        CMyFileBitmap reloaded;
+        reloaded.LoadFile(path.c_str());
+        EXPECT_EQ(4, reloaded.Width);
+    }
+    EXPECT_EQ(0, FilesIn(temporary.Path(), "tss"));
+}
+
 TEST_F(MyFileBitmapTest, ASecondPictureReplacesTheFirst) {
     CMyFileBitmap picture;
     picture.LoadFile(Picture(30, 20, RGB(200, 10, 60)).c_str());
