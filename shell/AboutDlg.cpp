@@ -97,8 +97,5 @@ CString CAboutDlg::FormatVersionLine(const CString& main, const CString& mini, c
 }
 
 BOOL CAboutDlg::OnEraseBkgnd(CDC* dc) {
-    CRect client;
-    GetClientRect(&client);
-    m_background.Draw(client, dc, SRCCOPY, 0, 0);
-    return TRUE;
+    return EraseWithPicture(dc, m_background);
 }

@@ -350,10 +350,7 @@ void CMainDlg::OnSkin() {
 }
 
 BOOL CMainDlg::OnEraseBkgnd(CDC* dc) {
-    CRect client;
-    GetClientRect(&client);
-    m_background.Draw(client, dc, SRCCOPY, 0, 0);
-    return TRUE;
+    return EraseWithPicture(dc, m_background);
 }
 
 void CMainDlg::OnPaint() {

@@ -88,10 +88,7 @@ void CSetSub::OnDestroy() {
 }
 
 BOOL CSetSub::OnEraseBkgnd(CDC* dc) {
-    CRect client;
-    GetClientRect(&client);
-    m_background.Draw(client, dc, SRCCOPY, 0, 0);
-    return TRUE;
+    return EraseWithPicture(dc, m_background);
 }
 
 BOOL CSetSub::OnCmdMsg(UINT id, int code) {

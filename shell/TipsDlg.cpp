@@ -83,8 +83,5 @@ void CTipsDlg::OnShowAtStartup() {
 }
 
 BOOL CTipsDlg::OnEraseBkgnd(CDC* dc) {
-    CRect client;
-    GetClientRect(&client);
-    m_background.Draw(client, dc, SRCCOPY, 0, 0);
-    return TRUE;
+    return EraseWithPicture(dc, m_background);
 }

@@ -100,3 +100,10 @@ void CSkinDialog::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     if (m_routeKeyDown && key == VK_ESCAPE) OnCancel();
     CDialog::OnKeyDown(key, repeat, flags);
 }
+
+BOOL CSkinDialog::EraseWithPicture(CDC* dc, const CMyFileBitmap& picture) {
+    CRect client;
+    GetClientRect(&client);
+    picture.Draw(client, dc, SRCCOPY, 0, 0);
+    return TRUE;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "../framework/Dialog.h"
+#include "MyFileBitmap.h"
 #include "SkinLabel.h"
 
 class CSkinDialog : public CDialog {
@@ -41,6 +42,10 @@ public:
     bool m_routeKeyDown = false;
 
 protected:
+    // A window's WM_ERASEBKGND answer: picture drawn over the whole client area (SRCCOPY,
+    // from its top-left corner), and the background reported erased.
+    BOOL EraseWithPicture(CDC* dc, const CMyFileBitmap& picture);
+
     CSkinLabel m_captionShadow{0};
     CSkinLabel m_caption{0};
 };

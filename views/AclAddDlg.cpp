@@ -271,10 +271,7 @@ BOOL CAclAddDlg::DestroyWindow() {
 }
 
 BOOL CAclAddDlg::OnEraseBkgnd(CDC* dc) {
-    CRect client;
-    GetClientRect(&client);
-    m_background.Draw(client, dc, SRCCOPY, 0, 0);
-    return TRUE;
+    return EraseWithPicture(dc, m_background);
 }
 
 void CAclAddDlg::OnOK() {

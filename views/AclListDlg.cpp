@@ -83,10 +83,7 @@ void CAclListDlg::Relayout() {
 }
 
 BOOL CAclListDlg::OnEraseBkgnd(CDC* dc) {
-    CRect client;
-    GetClientRect(&client);
-    m_background.Draw(client, dc, SRCCOPY, 0, 0);
-    return TRUE;
+    return EraseWithPicture(dc, m_background);
 }
 
 BOOL CAclListDlg::OnCmdMsg(UINT id, int code) {

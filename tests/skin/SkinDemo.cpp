@@ -18,12 +18,7 @@ class CDemoWindow : public CSkinDialog {
 public:
     explicit CDemoWindow(CSkinData& skin) : CSkinDialog(IDD_SKIN_DEMO, nullptr), m_skin(skin) {}
 
-    BOOL OnEraseBkgnd(CDC* dc) override {
-        CRect client;
-        GetClientRect(&client);
-        m_background.Draw(client, dc, SRCCOPY, 0, 0);
-        return TRUE;
-    }
+    BOOL OnEraseBkgnd(CDC* dc) override { return EraseWithPicture(dc, m_background); }
 
 protected:
     // state -1: a plain button; otherwise a two-state button in that state.
