@@ -74,6 +74,8 @@ public:
     int ResumeFilter();
     int PublishRuleMemory(HANDLE mapping);
 
+    // True while a rule memory is loaded: only then is there a header to read or change.
+    bool IsLoaded() const { return m_header != nullptr; }
     AclFileHeader* GetHeader() const { return m_header; }
     HANDLE GetMapping() const { return m_mapping; }
     BYTE* GetView() const { return m_view; }

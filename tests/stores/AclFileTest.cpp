@@ -116,7 +116,9 @@ TEST_F(AclFileTest, FirstStartWritesTheDefaultRuleBase) {
 }
 
 TEST_F(AclFileTest, LoadRelocatesPublishesAndResumesTheFilter) {
+    EXPECT_FALSE(store.IsLoaded());
     ASSERT_EQ(LoadDefault(), ACL_OK);
+    EXPECT_TRUE(store.IsLoaded());
     ASSERT_NE(store.GetHeader(), nullptr);
     EXPECT_EQ(store.GetCapacity(), kDefaultSize + 262144);
     const DWORD view = static_cast<DWORD>(reinterpret_cast<uintptr_t>(store.GetView()));
@@ -254,7 +256,7 @@ TEST_F(AclFileTest, LoadFailsWhenAnOlderSmallerRuleMemoryIsStillHeld) {
     HANDLE small = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, kRuleMemoryName);
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(LoadDefault(), ACL_NO_MEMORY);
-    EXPECT_EQ(store.GetHeader(), nullptr);
+    EXPECT_FALSE(store.IsLoaded());
     CloseHandle(small);
     EXPECT_EQ(LoadDefault(), ACL_OK);
 }
