@@ -97,7 +97,7 @@ void CMonitorSub::OnSessionUpdate(WPARAM wParam, LPARAM index) {
     if (slot.direction <= DIRECTION_LISTEN) {
         slot.seenMark = 6;
         if (state == SESSION_CLOSED) {
-            CloseSession(*found);
+            CloseSession(*found, index);
             FreeSessionSlot(slot);
         } else if (state == SESSION_OPEN) {
             UpdateSession(*found, index);
@@ -113,7 +113,7 @@ void CMonitorSub::UpdateSession(const AclEventRecord& slot, LPARAM index) {
     const TrafficDelta delta = m_traffic.Update(slot, static_cast<DWORD>(index));
     if (delta.received != 0) PostMessage(WM_TRAFFIC_DELTA, kTrafficReceived, delta.received);
     if (delta.sent != 0) PostMessage(WM_TRAFFIC_DELTA, kTrafficSent, delta.sent);
-    UpdateRow(slot);
+    UpdateRow(slot, index);
 }
 
 void CMonitorSub::OnTrafficDelta(WPARAM kind, DWORD bytes) {
@@ -126,12 +126,12 @@ void CMonitorSub::OnTrafficDelta(WPARAM kind, DWORD bytes) {
     }
 }
 
-void CMonitorSub::UpdateRow(const AclEventRecord& slot) {
+void CMonitorSub::UpdateRow(const AclEventRecord& slot, LPARAM index) {
     const CString remote = RemoteEndText(ReadSharedText(slot.siteName), slot.remoteAddress, slot.remotePort);
-    int row = m_grid.FindRowByData(slot.inUse, slot.sessionId);
+    int row = FindRow(slot, index);
     bool changed = false;
     if (row < 0) {
-        row = AddRow(slot, remote);
+        row = AddRow(slot, index, remote);
         if (row < 0) return;
         changed = true;
     }
@@ -146,11 +146,12 @@ void CMonitorSub::UpdateRow(const AclEventRecord& slot) {
 }
 
 // -1 when the row could not be made whole; the row then stays without its button.
-int CMonitorSub::AddRow(const AclEventRecord& slot, const CString& remote) {
+int CMonitorSub::AddRow(const AclEventRecord& slot, LPARAM index, const CString& remote) {
     const CProgramInfoCache::Entry& program = m_programs.Lookup(ReadSharedText(slot.appPath));
     m_images.Add(program.icon.Get());
     const int row = m_grid.InsertRow(remote, 1, -1);
     if (row < 0) return -1;
+    m_slotRows[index] = row;
     m_grid.SetItemData(row, NET_REMOTE, slot.inUse);
     m_grid.SetItemData(row, NET_PROGRAM, slot.sessionId);
     if (CGridCellBase* cell = m_grid.GetCell(row, NET_PROGRAM)) cell->SetImage(row - 1);
@@ -161,7 +162,20 @@ int CMonitorSub::AddRow(const AclEventRecord& slot, const CString& remote) {
     return row;
 }
 
-void CMonitorSub::CloseSession(const AclEventRecord& slot) {
+int CMonitorSub::FindRow(const AclEventRecord& slot, LPARAM index) {
+    if (static_cast<size_t>(index) >= m_slotRows.size()) m_slotRows.resize(index + 1, -1);
+    int& row = m_slotRows[index];
+    if (!RowShows(row, slot)) row = m_grid.FindRowByData(slot.inUse, slot.sessionId);
+    return row;
+}
+
+bool CMonitorSub::RowShows(int row, const AclEventRecord& slot) const {
+    return row > 0 && row < m_grid.GetRowCount() &&
+           m_grid.GetItemData(row, NET_REMOTE) == static_cast<LPARAM>(slot.inUse) &&
+           m_grid.GetItemData(row, NET_PROGRAM) == static_cast<LPARAM>(slot.sessionId);
+}
+
+void CMonitorSub::CloseSession(const AclEventRecord& slot, LPARAM index) {
     m_traffic.Remove(slot.inUse, slot.sessionId);
     m_record = BuildLogRecord(slot, CurrentLogTime());
     if (m_record.status == 6 || m_record.status == 10) {
@@ -169,9 +183,8 @@ void CMonitorSub::CloseSession(const AclEventRecord& slot) {
         LogSession(m_record);
     }
     // A connection the user shut has no row any more.
-    const int row = m_grid.FindRowByData(slot.inUse, slot.sessionId);
-    if (row < 0 || m_grid.GetItemData(row, NET_PROGRAM) != static_cast<LPARAM>(slot.sessionId)) return;
-    RemoveRow(row);
+    const int row = FindRow(slot, index);
+    if (row > 0) RemoveRow(row);
 }
 
 void CMonitorSub::ShowBlockedAlert(const AclEventRecord& slot) {
@@ -197,6 +210,10 @@ void CMonitorSub::RemoveRow(int row) {
     m_images.Remove(row - 1);
     for (int r = row; r < m_grid.GetRowCount(); ++r) {
         if (CGridCellBase* cell = m_grid.GetCell(r, NET_PROGRAM)) cell->SetImage(r - 1);
+    }
+    for (int& shown : m_slotRows) {
+        if (shown == row) shown = -1;
+        else if (shown > row) --shown;
     }
     Invalidate();
 }

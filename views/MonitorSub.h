@@ -14,6 +14,8 @@
 #include "../grid/GridCtrl.h"
 #include "../skin/SkinDialog.h"
 
+#include <vector>
+
 enum NetStateColumn { NET_REMOTE, NET_PROGRAM, NET_PROTOCOL, NET_STATUS, NET_ACTION, NET_COLUMNS };
 
 class CMonitorSub : public CSkinDialog {
@@ -47,9 +49,12 @@ private:
     void OnSessionUpdate(WPARAM wParam, LPARAM index);
     void OnTrafficDelta(WPARAM kind, DWORD bytes);
     void UpdateSession(const AclEventRecord& slot, LPARAM index);
-    void UpdateRow(const AclEventRecord& slot);
-    int AddRow(const AclEventRecord& slot, const CString& remote);
-    void CloseSession(const AclEventRecord& slot);
+    void UpdateRow(const AclEventRecord& slot, LPARAM index);
+    int AddRow(const AclEventRecord& slot, LPARAM index, const CString& remote);
+    // The row of the slot's connection, -1 when it has none.
+    int FindRow(const AclEventRecord& slot, LPARAM index);
+    bool RowShows(int row, const AclEventRecord& slot) const;
+    void CloseSession(const AclEventRecord& slot, LPARAM index);
     void ShowBlockedAlert(const AclEventRecord& slot);
     void LogSession(const LogRecord& record);
     void RemoveRow(int row);
@@ -71,6 +76,10 @@ private:
     CImageList m_images;
     CProgramInfoCache m_programs;
     CTrafficTable m_traffic;
+    // The row each slot's connection was last found in, so that an update of a full
+    // session memory does not search every row; -1 for none. Checked against the row's
+    // identity before use, and kept in step where rows are added and removed.
+    std::vector<int> m_slotRows;
     int m_clickRow = -1;
     HWND m_info = nullptr;
     LogRecord m_record{};

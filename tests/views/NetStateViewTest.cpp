@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -378,6 +379,32 @@ TEST_F(NetStateViewTest, RowsAndIconsStayInStep) {
     EXPECT_EQ(view->GetImages().GetImageCount(), 3);
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(grid.GetCell(r, NET_PROGRAM)->GetImage(), r - 1) << r;
     EXPECT_EQ(Cell(grid, 2, NET_PROGRAM), "browser : 1045");
+}
+
+TEST_F(NetStateViewTest, EachUpdateReachesItsOwnRowAfterRowsWentAway) {
+    for (int i = 1; i <= 5; ++i) {
+        Open(i, 60 + i);
+        Update(i);
+    }
+    CGridCtrl& grid = view->GetGrid();
+    End(2, 0);
+    grid.GetCell(3, NET_ACTION)->SetData(1);  // slot 4's row, now the third
+    Notify(NM_CLICK, 3, NET_ACTION);
+    ASSERT_EQ(Rows(grid), 3);
+
+    for (int i : {5, 1, 3}) {
+        std::snprintf(slots[i].siteName, sizeof slots[i].siteName, "site%d", i);
+        Update(i);
+    }
+    const char* const expected[] = {"site1 : 80", "site3 : 80", "site5 : 80"};
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(Cell(grid, r, NET_REMOTE), expected[r - 1]) << r;
+
+    // A freed slot that holds a new connection gets a row of its own.
+    Open(2, 99);
+    Update(2);
+    ASSERT_EQ(Rows(grid), 4);
+    EXPECT_EQ(Cell(grid, 4, NET_PROGRAM), "browser : 1044");
+    EXPECT_EQ(grid.GetItemData(4, NET_PROGRAM), 99);
 }
 
 TEST_F(NetStateViewTest, AddToBannedSitesSendsTheHostPart) {
