@@ -142,6 +142,40 @@ void FillDefaultHeader(AclFileHeader& header) {
              3u, 0u, 0u);
 }
 
+// A view of size bytes of the memory called name. Another holder may keep an older,
+// smaller memory of that name alive: then the name gives that one, and its view of the
+// full size cannot be mapped or shows the shortfall; mapping is then its handle.
+struct NamedMemory {
+    HANDLE mapping = nullptr;
+    BYTE* view = nullptr;
+};
+
+NamedMemory MapNamedMemory(const char* name, DWORD size) {
+    NamedMemory memory;
+    memory.mapping =
+        CreateFileMappingA(INVALID_HANDLE_VALUE, GetOpenSecurityAttributes(), PAGE_READWRITE, 0, size, name);
+    if (!memory.mapping) return memory;
+    // A new memory starts zeroed and untouched; only one that another holder kept alive
+    // may hold an older image, and is cleared.
+    const bool reused = GetLastError() == ERROR_ALREADY_EXISTS;
+    void* view = MapViewOfFile(memory.mapping, FILE_MAP_WRITE, 0, 0, size);
+    MEMORY_BASIC_INFORMATION info = {};
+    if (view && (VirtualQuery(view, &info, sizeof info) != sizeof info || info.RegionSize < size)) {
+        UnmapViewOfFile(view);
+        view = nullptr;
+    }
+    if (!view) {
+        if (!reused) {
+            CloseHandle(memory.mapping);
+            memory.mapping = nullptr;
+        }
+        return memory;
+    }
+    if (reused) memset(view, 0, size);
+    memory.view = static_cast<BYTE*>(view);
+    return memory;
+}
+
 int CheckFileSize(ULONGLONG size, int cause) {
     if (cause != CFileException::none) return ACL_STATUS_FAILED;
     if (size < kAclHeaderSize) return ACL_BAD_SIGNATURE;
@@ -388,38 +422,69 @@ bool CAclFile::CreateRuleMemory(const char* name, DWORD size) {
     PauseFilter();
     WaitForReaders();
     UnmapRuleMemory();
-    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, GetOpenSecurityAttributes(), PAGE_READWRITE, 0,
-                                        size, name);
-    if (!mapping) return false;
-    // A new memory starts zeroed and untouched; only one that another holder kept alive
-    // may hold an older image, and is cleared.
-    const bool reused = GetLastError() == ERROR_ALREADY_EXISTS;
-    // Another holder may keep an older, smaller memory of the same name alive: then the
-    // view of the full size cannot be mapped, or the region shows the shortfall.
-    void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, size);
-    MEMORY_BASIC_INFORMATION info = {};
-    if (view && (VirtualQuery(view, &info, sizeof info) != sizeof info || info.RegionSize < size)) {
-        UnmapViewOfFile(view);
-        view = nullptr;
-    }
-    if (!view) {
-        CloseHandle(mapping);
+    const NamedMemory memory = MapNamedMemory(name, size);
+    if (!memory.view) {
+        if (memory.mapping) CloseHandle(memory.mapping);
         return false;
     }
-    if (reused) memset(view, 0, size);
     std::lock_guard<std::mutex> lock(m_memoryLock);
-    m_mapping = mapping;
-    m_view = static_cast<BYTE*>(view);
+    m_mapping = memory.mapping;
+    m_view = memory.view;
     m_capacity = size;
     return true;
 }
 
+int CAclFile::GrowRuleMemory() {
+    const int saved = Save();
+    if (saved != ACL_OK) return saved;
+    // The saved image is what the larger memory starts with: the linked records, links
+    // as file offsets.
+    const std::vector<BYTE>& image = m_fileImage;
+    const DWORD size = static_cast<DWORD>(image.size());
+    if (CheckFileSize(size, CFileException::none) != ACL_OK) return ACL_ADD_FAILED;
+
+    // The writer flag is held, so no reader is in the memory; the old view stays mapped
+    // until the new memory is in place, but its name goes with its handle.
+    PauseFilter();
+    if (m_mapping) CloseHandle(m_mapping);
+    m_mapping = nullptr;
+    const NamedMemory memory = MapNamedMemory(kRuleMemoryName, size + kRuleMemoryGrowth);
+    if (!memory.view) {
+        // While the filter side holds the old memory the name gives it back, and the
+        // store keeps that handle to hand on.
+        m_mapping = memory.mapping;
+        ResumeFilter();
+        return ACL_ADD_FAILED;
+    }
+    memcpy(memory.view, image.data(), size);
+    SwitchToMemory(memory.mapping, memory.view, size + kRuleMemoryGrowth, size);
+    PublishRuleMemory(m_mapping);
+    ResumeFilter();
+    return ACL_OK;
+}
+
+void CAclFile::SwitchToMemory(HANDLE mapping, BYTE* view, DWORD capacity, DWORD used) {
+    UnmapRuleMemory();
+    {
+        std::lock_guard<std::mutex> lock(m_memoryLock);
+        m_mapping = mapping;
+        m_view = view;
+        m_capacity = capacity;
+    }
+    m_nextFree = m_view + used;
+    m_end = m_view + m_capacity;
+    for (int list = 0; list < ACL_LIST_COUNT; ++list)
+        RelocateList(reinterpret_cast<AclFileHeader*>(m_view)->lists[AclHeadSlot(list)].head);
+    std::lock_guard<std::mutex> lock(m_memoryLock);
+    m_header = reinterpret_cast<AclFileHeader*>(m_view);
+    ++m_generation;
+}
+
 void CAclFile::UnmapRuleMemory() {
     std::lock_guard<std::mutex> lock(m_memoryLock);
-    if (m_mapping && m_view) {
-        UnmapViewOfFile(m_view);
-        CloseHandle(m_mapping);
-    }
+    // After a growth that lost its handle the old memory has a view and no handle.
+    if (m_view) UnmapViewOfFile(m_view);
+    if (m_mapping) CloseHandle(m_mapping);
     m_view = nullptr;
     m_mapping = nullptr;
     m_header = nullptr;
@@ -436,27 +501,30 @@ int CAclFile::AddRecord(const void* record, int list, DWORD* number) {
     if (!record) return ACL_BAD_PARAMETER;
     if ((list == ACL_LIST_APP || list == ACL_LIST_SITE) && FindByName(record, list) >= 0) return ACL_ALREADY_EXISTS;
     if (!IsChangeableList(list)) return ACL_BAD_PARAMETER;
-    BYTE* copy = AllocRecord(record, AclRecordSize(list));
-    if (!copy) return ACL_NO_COPY;
+    BYTE* copy = nullptr;
+    const int allocated = AllocRecord(record, AclRecordSize(list), copy);
+    if (allocated != ACL_OK) return allocated;
     const int result = LinkRecord(copy, m_header->lists[AclHeadSlot(list)]);
     if (result == ACL_OK && number) *number = reinterpret_cast<const AclRecordLink*>(copy)->number;
     return result;
 }
 
-BYTE* CAclFile::AllocRecord(const void* record, size_t size) {
-    if (!BeginWrite()) return nullptr;
+int CAclFile::AllocRecord(const void* record, size_t size, BYTE*& copy) {
+    copy = nullptr;
+    if (!BeginWrite()) return ACL_NO_COPY;
     if (m_nextFree + size > m_end) {
-        // Load replaces the memory: every record address taken before is void now.
-        if (Save() != ACL_OK || LoadFrom(m_folder) != ACL_OK) {
+        // A new memory: every record address taken before is void now.
+        const int grown = GrowRuleMemory();
+        if (grown != ACL_OK) {
             EndWrite();
-            return nullptr;
+            return grown;
         }
     }
-    BYTE* copy = m_nextFree;
+    copy = m_nextFree;
     memcpy(copy, record, size);
     m_nextFree += size;
     EndWrite();
-    return copy;
+    return ACL_OK;
 }
 
 int CAclFile::LinkRecord(BYTE* record, AclListHead& list) {

@@ -98,11 +98,16 @@ private:
     // Copies a list's records in chain order to image at offset at; returns the end.
     size_t CopyList(std::vector<BYTE>& image, size_t at, DWORD first, size_t recordSize) const;
     bool CreateRuleMemory(const char* name, DWORD size);
+    // Saves, then moves the rule base into a memory with room to grow; on failure the
+    // store goes on with its old memory.
+    int GrowRuleMemory();
+    // Makes the new memory, which holds used bytes of a file image, the store's own.
+    void SwitchToMemory(HANDLE mapping, BYTE* view, DWORD capacity, DWORD used);
     void UnmapRuleMemory();
     void CloseFile();
     int CheckList(DWORD head, size_t recordSize, DWORD size, std::vector<bool>& used) const;
     void RelocateList(DWORD& head);
-    BYTE* AllocRecord(const void* record, size_t size);
+    int AllocRecord(const void* record, size_t size, BYTE*& copy);
     int LinkRecord(BYTE* record, AclListHead& list);
     int UnlinkRecord(AclListHead& list, DWORD number);
     BYTE* FindInList(DWORD first, DWORD number) const;

@@ -405,6 +405,46 @@ TEST_F(AclFileTest, GrowthSavesAndReloadsIntoALargerMemory) {
     EXPECT_EQ(store.GetHeader()->writerFlag, 0);
 }
 
+// The filter side keeps the rule memory mapped, so a memory of the same name cannot be
+// made larger while it holds the old one: that one add is refused, and the store goes
+// on with its old memory and filtering resumed.
+TEST_F(AclFileTest, GrowthWhileTheFilterSideHoldsTheMemoryKeepsTheOldOne) {
+    ASSERT_EQ(LoadDefault(), ACL_OK);
+    HANDLE filterSide = OpenFileMappingA(FILE_MAP_READ, FALSE, kRuleMemoryName);
+    ASSERT_NE(filterSide, nullptr);
+    const DWORD fitting = 262144 / 344;
+    char path[64];
+    for (DWORD i = 0; i < fitting; ++i) {
+        snprintf(path, sizeof path, "C:\\grow\\%lu.exe", static_cast<unsigned long>(i));
+        AppRuleRecord rule = AppRule(path);
+        ASSERT_EQ(store.AddRecord(&rule, ACL_LIST_APP), ACL_OK) << i;
+    }
+    AclFileHeader* const header = store.GetHeader();
+    const HANDLE mapping = store.GetMapping();
+    FakeFilterCalls().clear();
+
+    AppRuleRecord refused = AppRule("C:\\grow\\refused.exe");
+    const int result = store.AddRecord(&refused, ACL_LIST_APP);
+    EXPECT_EQ(result, ACL_ADD_FAILED);
+    EXPECT_STREQ(CAclFile::GetErrorText(result), "Fail to add record.");
+    ASSERT_TRUE(store.IsLoaded());
+    EXPECT_EQ(store.GetHeader(), header);
+    EXPECT_EQ(store.GetMapping(), mapping) << "the old memory keeps a handle, so it can still be handed on";
+    EXPECT_EQ(store.GetHeader()->writerFlag, 0);
+    EXPECT_EQ(ListOf(store, ACL_LIST_APP).size(), fitting);
+    EXPECT_EQ(store.FindByName(&refused, ACL_LIST_APP), -1);
+    ASSERT_FALSE(FakeFilterCalls().empty());
+    EXPECT_EQ(FakeFilterCalls().back().code, QYIO_PAUSE_FILTER);
+    EXPECT_EQ(FakeFilterCalls().back().byte0, 0) << "filtering is resumed";
+
+    // Once the filter side lets go, the memory grows.
+    CloseHandle(filterSide);
+    EXPECT_EQ(store.AddRecord(&refused, ACL_LIST_APP), ACL_OK);
+    EXPECT_EQ(store.GetCapacity(), kDefaultSize + fitting * 344 + 262144);
+    EXPECT_EQ(ListOf(store, ACL_LIST_APP).size(), fitting + 1);
+    EXPECT_EQ(ReadFileBytes(RuleFile()).size(), kDefaultSize + fitting * 344);
+}
+
 TEST_F(AclFileTest, SaveNeverLeavesTheRuleFileMissingOrHalfWritten) {
     ASSERT_EQ(LoadDefault(), ACL_OK);
     AppRuleRecord rule = AppRule("C:\\kept.exe");
