@@ -92,6 +92,9 @@ void CMonitorSub::OnSessionUpdate(WPARAM wParam, LPARAM index) {
     AclEventRecord* found = m_context.SessionSlot(index);
     if (!found) return;
     volatile AclEventRecord& slot = *found;
+    // An update queued behind the one that ended its connection finds the slot free:
+    // there is no connection left to show, count or shut.
+    if (slot.inUse == 0) return;
     // The filter side changes the slot meanwhile: act on the state as read once.
     const BYTE state = slot.state;
     if (slot.direction <= DIRECTION_LISTEN) {
@@ -148,9 +151,13 @@ void CMonitorSub::UpdateRow(const AclEventRecord& slot, LPARAM index) {
 // -1 when the row could not be made whole; the row then stays without its button.
 int CMonitorSub::AddRow(const AclEventRecord& slot, LPARAM index, const CString& remote) {
     const CProgramInfoCache::Entry& program = m_programs.Lookup(ReadSharedText(slot.appPath));
-    m_images.Add(program.icon.Get());
     const int row = m_grid.InsertRow(remote, 1, -1);
     if (row < 0) return -1;
+    // Row r shows image r - 1: a row without its icon would shift every later row's.
+    if (m_images.Add(program.icon.Get()) < 0) {
+        m_grid.DeleteRow(row);
+        return -1;
+    }
     m_slotRows[index] = row;
     m_grid.SetItemData(row, NET_REMOTE, slot.inUse);
     m_grid.SetItemData(row, NET_PROGRAM, slot.sessionId);
@@ -221,9 +228,10 @@ void CMonitorSub::RemoveRow(int row) {
 void CMonitorSub::ShutSession(int row) {
     const DWORD inUse = static_cast<DWORD>(m_grid.GetItemData(row, NET_REMOTE));
     const DWORD sessionId = static_cast<DWORD>(m_grid.GetItemData(row, NET_PROGRAM));
+    // A free slot holds no connection, whatever its identity words still say.
     AclEventRecord* slot = nullptr;
     for (LPARAM i = 0; (slot = m_context.SessionSlot(i)) != nullptr; ++i) {
-        if (slot->inUse == inUse && slot->sessionId == sessionId) break;
+        if (slot->inUse != 0 && slot->inUse == inUse && slot->sessionId == sessionId) break;
     }
     if (!slot) return;
     // A connection the filter side has ended meanwhile keeps its end: the next update
@@ -246,14 +254,16 @@ BOOL CMonitorSub::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CMonitorSub::AddToBannedSites() {
-    if (m_clickRow < 1 || !m_context.bannedSites) return;
-    const CString text = m_grid.GetItemText(m_clickRow, NET_REMOTE);
+    if (m_menuHost.IsEmpty() || !m_context.bannedSites) return;
+    m_context.bannedSites->SendMessage(WM_ADD_BANNED_SITE, 0, reinterpret_cast<LPARAM>(&m_menuHost));
+}
+
+// The host part of a row's remote end, without the space before " : "; a text that
+// starts with its ":" has no host at all.
+CString CMonitorSub::HostOfRow(int row) const {
+    const CString text = m_grid.GetItemText(row, NET_REMOTE);
     const int colon = text.Find(':');
-    // The host part without the space before " : "; a text that starts with its ":"
-    // has no host at all.
-    CString host = colon > 0 ? text.Left(colon - 1) : CString();
-    if (host.IsEmpty()) return;
-    m_context.bannedSites->SendMessage(WM_ADD_BANNED_SITE, 0, reinterpret_cast<LPARAM>(&host));
+    return colon > 0 ? text.Left(colon - 1) : CString();
 }
 
 BOOL CMonitorSub::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -280,7 +290,6 @@ HWND CMonitorSub::InfoWindow() const {
 
 void CMonitorSub::OnGridClick(int row, int column) {
     CloseInfoPopup();
-    m_clickRow = row;
     if (row <= 0) {
         m_grid.ClearSelection();
         return;
@@ -294,13 +303,11 @@ void CMonitorSub::OnGridDblClick(int row, int column) {
         for (int i = 0; i < NET_COLUMNS; ++i) m_grid.SetColumnWidth(i, kNetStateColumns.widths[i]);
         m_grid.Invalidate();
     }
-    m_clickRow = row;
     if (row <= 0) m_grid.ClearSelection();
 }
 
 void CMonitorSub::OnGridRClick(int row, int column) {
     CloseInfoPopup();
-    m_clickRow = row;
     if (row <= 0) {
         m_grid.ClearSelection();
         return;
@@ -311,6 +318,8 @@ void CMonitorSub::OnGridRClick(int row, int column) {
         return;
     }
     if (column != NET_REMOTE) return;
+    // Rows come and go while the menu is open: its command bans the host clicked now.
+    m_menuHost = HostOfRow(row);
     CMenu menu;
     if (!menu.LoadMenu(IDR_TRAY_MENU)) return;
     CMenu* sites = menu.GetSubMenu(1);

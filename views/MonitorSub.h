@@ -60,6 +60,7 @@ private:
     void RemoveRow(int row);
     void ShutSession(int row);
     void AddToBannedSites();
+    CString HostOfRow(int row) const;
     void SendRuleActive(LONG rule, LPARAM active);
     void OnGridClick(int row, int column);
     void OnGridDblClick(int row, int column);
@@ -80,7 +81,8 @@ private:
     // session memory does not search every row; -1 for none. Checked against the row's
     // identity before use, and kept in step where rows are added and removed.
     std::vector<int> m_slotRows;
-    int m_clickRow = -1;
+    // The host of the row whose menu was opened last.
+    CString m_menuHost;
     HWND m_info = nullptr;
     LogRecord m_record{};
 };

@@ -133,6 +133,34 @@ void CRecordingWindow::RecordCaptionPressesOf(HWND window, std::vector<MSG>* int
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CaptionFilter)));
 }
 
+namespace {
+
+thread_local CRefusedWindowClass* t_refusal = nullptr;
+
+}  // namespace
+
+CRefusedWindowClass::CRefusedWindowClass(const char* className) : m_className(className) {
+    t_refusal = this;
+    m_hook = SetWindowsHookExA(WH_CBT, &CRefusedWindowClass::Hook, nullptr, GetCurrentThreadId());
+}
+
+CRefusedWindowClass::~CRefusedWindowClass() {
+    if (m_hook) UnhookWindowsHookEx(m_hook);
+    t_refusal = nullptr;
+}
+
+LRESULT CALLBACK CRefusedWindowClass::Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && t_refusal) {
+        char name[64] = {};
+        GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name);
+        if (t_refusal->m_className == name) {
+            ++t_refusal->m_refused;
+            return 1;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 CMemoryCanvas::CMemoryCanvas(int width, int height, COLORREF fill) {
     CDC screen;
     screen.Attach(GetDC(nullptr));

@@ -52,6 +52,25 @@ private:
     std::vector<MSG> m_messages;
 };
 
+// While it lives, the calling thread's windows of one class cannot be made: their
+// creation fails as it does when the system is out of resources. For the windows that
+// must go on sensibly when another window cannot open.
+class CRefusedWindowClass {
+public:
+    explicit CRefusedWindowClass(const char* className);
+    ~CRefusedWindowClass();
+    CRefusedWindowClass(const CRefusedWindowClass&) = delete;
+    CRefusedWindowClass& operator=(const CRefusedWindowClass&) = delete;
+
+    int Refused() const { return m_refused; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+    std::string m_className;
+    HHOOK m_hook = nullptr;
+    int m_refused = 0;
+};
+
 // A memory context with a bitmap of its own, compatible with the screen.
 class CMemoryCanvas {
 public:

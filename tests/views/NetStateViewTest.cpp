@@ -21,8 +21,22 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+// A grid cell that cannot be made while g_cellsFail holds: the grid's row insert then
+// fails as it does for want of memory.
+bool g_cellsFail = false;
+class CFailingCell : public CGridCell {
+    DECLARE_DYNCREATE(CFailingCell)
+
+public:
+    CFailingCell() {
+        if (g_cellsFail) throw std::bad_alloc();
+    }
+};
+IMPLEMENT_DYNCREATE(CFailingCell, CGridCell)
 
 namespace {
 
@@ -165,6 +179,11 @@ protected:
         int n = 0;
         for (const MSG& m : capture.messages) n += m.message == message;
         return n;
+    }
+    // The user presses the Shut button of a row.
+    void PressShut(int row) {
+        view->GetGrid().GetCell(row, NET_ACTION)->SetData(1);
+        Notify(NM_CLICK, row, NET_ACTION);
     }
     void Notify(int code, int row, int column) {
         GridCellNotify notify{};
@@ -367,6 +386,58 @@ TEST_F(NetStateViewTest, ShutWritesTwentyOnlyOnAnOpenConnection) {
     EXPECT_EQ(Rows(grid), 0);
 }
 
+// The monitor posts a slot on every pass, so an update can wait in the queue behind the
+// one that ends its connection and frees the slot.
+TEST_F(NetStateViewTest, AnUpdateQueuedBehindTheEndOfItsConnectionChangesNothing) {
+    Open(2, 77);
+    Update(2);
+    ASSERT_TRUE(PumpUntil([&] { return view->GetMeter().GetReceivedTotal() == 500; }, kDeadlineMs));
+    End(2, 0);
+    ASSERT_EQ(slots[2].inUse, 0u);
+    slots[2].seenMark = 0;
+    const size_t ruleMessages = programs.messages.size();
+
+    Update(2);
+    CGridCtrl& grid = view->GetGrid();
+    EXPECT_EQ(Rows(grid), 0) << "a free slot gets no row";
+    EXPECT_EQ(view->GetImages().GetImageCount(), 0);
+    EXPECT_EQ(view->GetTraffic().GetCount(), 0u);
+    EXPECT_EQ(slots[2].seenMark, 0) << "nor the view's mark";
+    EXPECT_EQ(programs.messages.size(), ruleMessages);
+    EXPECT_EQ(view->GetMeter().GetReceivedTotal(), 500u) << "the connection's bytes are counted once";
+    EXPECT_EQ(view->GetMeter().GetSentTotal(), 40u);
+    if (Rows(grid) > 0) PressShut(1);
+    EXPECT_EQ(slots[2].state, SESSION_OPEN) << "a slot the program gave back is never shut";
+}
+
+// The row of a failed insert gets no icon: a later row shows its own program's icon.
+TEST_F(NetStateViewTest, ARowThatCannotBeAddedTakesNoIcon) {
+    CGridCtrl& grid = view->GetGrid();
+    ASSERT_TRUE(grid.SetDefaultCellType(RUNTIME_CLASS(CFailingCell)));
+    Open(1, 11);
+    Update(1);
+    Open(2, 12);
+    {
+        // The grid reports the failed allocation in a message box, which is not made here.
+        CRefusedWindowClass noMessageBox("#32770");
+        g_cellsFail = true;
+        Update(2);
+        g_cellsFail = false;
+    }
+    EXPECT_EQ(Rows(grid), 1);
+    EXPECT_EQ(view->GetImages().GetImageCount(), 1);
+
+    Open(3, 13);
+    Update(3);
+    ASSERT_EQ(Rows(grid), 2);
+    EXPECT_EQ(view->GetImages().GetImageCount(), 2);
+    for (int r = 1; r <= 2; ++r) EXPECT_EQ(grid.GetCell(r, NET_PROGRAM)->GetImage(), r - 1) << r;
+    End(1, 0);
+    ASSERT_EQ(Rows(grid), 1);
+    EXPECT_EQ(view->GetImages().GetImageCount(), 1);
+    EXPECT_EQ(grid.GetCell(1, NET_PROGRAM)->GetImage(), 0);
+}
+
 TEST_F(NetStateViewTest, RowsAndIconsStayInStep) {
     for (int i = 1; i <= 4; ++i) {
         Open(i, 50 + i);
@@ -407,20 +478,44 @@ TEST_F(NetStateViewTest, EachUpdateReachesItsOwnRowAfterRowsWentAway) {
     EXPECT_EQ(grid.GetItemData(4, NET_PROGRAM), 99);
 }
 
+// The keys queued before the right click choose the one item of the menu it opens.
+void ChooseFromTheMenu(CWnd* owner) {
+    owner->PostMessage(WM_KEYDOWN, VK_DOWN, 0);
+    owner->PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+}
+
 TEST_F(NetStateViewTest, AddToBannedSitesSendsTheHostPart) {
     Open(1, 1);
     Update(1);
     AclEventRecord& named = Open(2, 2);
     strcpy(named.siteName, ":evil");
     Update(2);
-    Notify(NM_CLICK, 1, NET_REMOTE);
-    view->SendMessage(WM_COMMAND, ID_ADD_BANNED_SITE, 0);
+    ChooseFromTheMenu(view.get());
+    Notify(NM_RCLICK, 1, NET_REMOTE);
+    PumpPending();
     ASSERT_EQ(banned.bannedHosts.size(), 1u);
     EXPECT_EQ(banned.bannedHosts[0], "10.0.0.5");
 
-    Notify(NM_CLICK, 2, NET_REMOTE);
-    view->SendMessage(WM_COMMAND, ID_ADD_BANNED_SITE, 0);
+    ChooseFromTheMenu(view.get());
+    Notify(NM_RCLICK, 2, NET_REMOTE);
+    PumpPending();
     EXPECT_EQ(banned.bannedHosts.size(), 1u) << "a site that starts with \":\" has no host to add";
+}
+
+// The connections go on while the menu is open: the host is the one right-clicked.
+TEST_F(NetStateViewTest, AddToBannedSitesBansTheHostRightClickedWhenRowsGoMeanwhile) {
+    strcpy(Open(1, 1).siteName, "ads.example.com");
+    Update(1);
+    strcpy(Open(2, 2).siteName, "mail.example.org");
+    Update(2);
+    slots[1].state = SESSION_CLOSED;
+    view->PostMessage(WM_SESSION_UPDATE, 0, 1);
+    ChooseFromTheMenu(view.get());
+    Notify(NM_RCLICK, 1, NET_REMOTE);
+    PumpPending();
+    ASSERT_EQ(Rows(view->GetGrid()), 1) << "the first row went while the menu was open";
+    ASSERT_EQ(banned.bannedHosts.size(), 1u);
+    EXPECT_EQ(banned.bannedHosts[0], "ads.example.com");
 }
 
 TEST_F(NetStateViewTest, HeaderDoubleClickRestoresTheWidths) {
