@@ -172,14 +172,17 @@ void CAclAppSub::OnQuery(WPARAM wParam, LPARAM index) {
     volatile AclEventRecord& shared = *slot;
     const BYTE state = shared.state;
     if (state < SESSION_APP_QUERY) return;
-    shared.state = static_cast<BYTE>(state - 50);
-    if (state == SESSION_APP_QUERY) {
-        CAclAppQuery::Open(this, m_rules, this, slot);
-    } else if (state == SESSION_SITE_QUERY) {
-        CAclWebQuery::Open(this, m_rules, m_sites, slot);
-    } else {
+    if (state != SESSION_APP_QUERY && state != SESSION_SITE_QUERY) {
         AnswerSlot(shared, RESULT_PASS);
+        return;
     }
+    shared.state = static_cast<BYTE>(state - 50);
+    CSlotHold request(slot);
+    const bool asked = state == SESSION_APP_QUERY ? CAclAppQuery::Open(this, m_rules, this, slot)
+                                                  : CAclWebQuery::Open(this, m_rules, m_sites, slot);
+    // The filter side waits on a taken slot: a question that cannot be shown is answered
+    // as one that nobody answered.
+    if (!asked) request.Answer(RESULT_TIMEOUT);
 }
 
 void CAclAppSub::OnRuleActive(WPARAM number, LPARAM active) {

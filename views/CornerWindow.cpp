@@ -13,6 +13,10 @@ BOOL CCornerWindow::Open(CWnd* parent) {
 
 BOOL CCornerWindow::OnInitDialog() {
     CHeapDialog::OnInitDialog();
+    // A press anywhere drags this window: its owner is the main window, which a click
+    // here must never bring over the user's work.
+    m_dragStrip = 0;
+    m_dragParent = 0;
     // No control takes the focus: that would activate the window.
     return FALSE;
 }

@@ -178,6 +178,28 @@ TEST_F(AclAppSubTest, AQueryMessageIsTakenOnlyWithItsTagAndOnlyOnce) {
     ASSERT_TRUE(WaitForClosed(window));
 }
 
+// The filter side waits on a taken slot: a query whose window cannot be made answers it
+// as an unanswered query does.
+TEST_F(AclAppSubTest, AQueryWhoseWindowCannotOpenIsAnsweredAsTimedOut) {
+    CAclAppSub& view = OpenView(false);
+    for (BYTE request : {SESSION_APP_QUERY, SESSION_SITE_QUERY}) {
+        SCOPED_TRACE(int(request));
+        standin::SessionRequest query = AppRequest(kMail);
+        query.state = request;
+        query.remoteSite = "ads.example.com";
+        const int index = memory.FillSlot(query);
+        ASSERT_GE(index, 0);
+        {
+            CRefusedWindowClass noDialogs("#32770");
+            view.SendMessage(WM_ACCESS_QUERY, 0, index);
+            EXPECT_EQ(noDialogs.Refused(), 1);
+        }
+        EXPECT_EQ(Slot(index)->result, RESULT_TIMEOUT);
+        EXPECT_EQ(Slot(index)->state, SESSION_OPEN);
+    }
+    EXPECT_EQ(CountWindowsWith(IDC_CHECK_REMEMBER) + CountWindowsWith(IDC_SITE), 0);
+}
+
 TEST_F(AclAppSubTest, TheLampFollowsRuleActive) {
     AddRule(kMail, ACCESS_PASS);
     AddRule(ThisProgram(), ACCESS_PASS);

@@ -254,4 +254,26 @@ TEST(CornerFocusTest, ACornerWindowTakesNoFocusAndIgnoresEnterAndEscape) {
     edit.DestroyWindow();
 }
 
+// The owner stands for the main window, which a press on a corner window must not
+// reach: dragging it would bring it over the user's work.
+TEST(CornerDragTest, APressAnywhereDragsTheCornerWindowItself) {
+    MotionLog log;
+    CTestCorner* window =
+        OpenCorner(CCornerWindow::Rise::Grow, CCornerWindow::SinkEnd::Close, 150, 200, 60000, log);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForRise(window));
+    for (int y : {5, CSkinDialog::DragStripHeight, 150}) {
+        SCOPED_TRACE(y);
+        PumpPending();
+        window->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, y));
+        // Taken from the queue unhandled: a caption press would start the system's move loop.
+        MSG press{};
+        ASSERT_TRUE(PeekMessageA(&press, nullptr, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE));
+        EXPECT_EQ(press.hwnd, window->m_hWnd);
+        EXPECT_EQ(press.wParam, static_cast<WPARAM>(HTCAPTION));
+        EXPECT_FALSE(PeekMessageA(&press, nullptr, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_NOREMOVE));
+    }
+    window->Close(IDCANCEL);
+}
+
 }  // namespace
