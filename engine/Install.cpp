@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+const char kFilterLibraryName[] = "VANTOK.DLL";
 const char kFilterServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\OSTREVANE_VANTOK";
 const char kDriverServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\QLMTrans";
 const char kDriverVxdKey[] = "SYSTEM\\CurrentControlSet\\Services\\VxD\\QLMTrans";
@@ -84,8 +85,21 @@ bool WriteServiceText(const char* valueName, const char* text) {
     return WriteServiceValue(valueName, text);
 }
 
-bool IsLibraryPath(const char* path, const char* libraryPath) {
-    return libraryPath && lstrcmpiA(path, libraryPath) == 0;
+const char* FileNameOf(const char* path) {
+    const char* name = path;
+    for (const char* c = path; *c; ++c) {
+        if (*c == '\\' || *c == '/' || *c == ':') name = c + 1;
+    }
+    return name;
+}
+
+// The filter library of this installation, of an installed one or of any earlier one
+// (whatever folder it was installed from): never a provider of the system's own.
+bool IsFilterLibraryPath(const char* path, const char* libraryPath) {
+    if (lstrcmpiA(FileNameOf(path), kFilterLibraryName) == 0) return true;
+    if (libraryPath && lstrcmpiA(path, libraryPath) == 0) return true;
+    char installed[MAX_PATH];
+    return GetInstalledPath(installed) && lstrcmpiA(path, installed) == 0;
 }
 
 void FormatVersion(char (&text)[32]) {
@@ -127,22 +141,39 @@ void RepairEntry(HKEY entry, PackedCatalogItem& item, const char* savedPath) {
     WriteCatalogItem(entry, item);
 }
 
-int InstallEntry(HKEY entry, PackedCatalogItem& item, const char* savedName, const char* libraryPath) {
+int InstallEntry(HKEY entry, PackedCatalogItem& item, const char* savedName, const char* savedPath,
+                 const char* libraryPath) {
     if (!libraryPath || !FitsProviderPath(libraryPath)) return INSTALL_ITEM_WRITE_FAILED;
-    // An entry that holds the filter library already (a reinstall after "PathName" was
-    // lost) keeps the path saved for it before: saving the library's own path would
-    // lose the original provider for good.
-    if (!IsLibraryPath(item.providerPath, libraryPath) && !WriteServiceText(savedName, item.providerPath))
+    // A saved original stays: the entry may name the filter library of an installation
+    // whose "PathName" was lost, from this folder or another. The path saved is always
+    // the system's own provider, never a filter library.
+    const bool originalSaved = savedPath && !IsFilterLibraryPath(savedPath, libraryPath);
+    if (!originalSaved && !IsFilterLibraryPath(item.providerPath, libraryPath) &&
+        !WriteServiceText(savedName, item.providerPath))
         return INSTALL_SAVE_PATH_FAILED;
     SetProviderPath(item, libraryPath);
     return WriteCatalogItem(entry, item) ? INSTALL_DONE : INSTALL_ITEM_WRITE_FAILED;
 }
 
-// An entry that holds the installed filter library but has no saved path cannot be
-// given its provider back.
-bool HoldsInstalledLibrary(const PackedCatalogItem& item) {
-    char libraryPath[MAX_PATH];
-    return GetInstalledPath(libraryPath) && IsLibraryPath(item.providerPath, libraryPath);
+// The entry gets its saved original back. One that still names a filter library
+// afterwards (no original saved, or the write failed) is not restored.
+int RestoreEntry(HKEY entry, PackedCatalogItem& item, const char* savedPath) {
+    if (savedPath && !IsFilterLibraryPath(savedPath, nullptr)) {
+        SetProviderPath(item, savedPath);
+        if (WriteCatalogItem(entry, item)) return INSTALL_DONE;
+    }
+    return IsFilterLibraryPath(item.providerPath, nullptr) ? INSTALL_RESTORE_INCOMPLETE : INSTALL_DONE;
+}
+
+// Takes back what a failed installation wrote, so that the next one starts afresh.
+int TakeBackInstallation(int result) {
+    if (GetInstalledPath(nullptr)) {
+        UninstallFilter();
+    } else {
+        PatchCatalog(CatalogPatch::Restore);
+        RemoveDriverService();
+    }
+    return result;
 }
 
 } // namespace
@@ -190,19 +221,13 @@ int InstallFilter(const char* libraryPath) {
         if (!RegisterDriverService()) return INSTALL_VALUE_WRITE_FAILED;
     }
     const int patched = PatchCatalog(CatalogPatch::Install, libraryPath);
-    if (patched != INSTALL_DONE) {
-        // Without "PathName" no removal could undo the entries patched so far.
-        PatchCatalog(CatalogPatch::Restore);
-        return patched;
-    }
+    if (patched != INSTALL_DONE) return TakeBackInstallation(patched);
+    // "Version" last: only a finished installation says it is installed at this version.
     char version[32];
     FormatVersion(version);
-    if (!WriteServiceText(kPathNameValue, libraryPath) || !WriteServiceText(kVersionValue, version) ||
-        !WriteServiceText(kSkinNameValue, kSkinName)) {
-        // Nor could it undo them without all three values.
-        PatchCatalog(CatalogPatch::Restore);
-        return INSTALL_VALUE_WRITE_FAILED;
-    }
+    if (!WriteServiceText(kPathNameValue, libraryPath) || !WriteServiceText(kSkinNameValue, kSkinName) ||
+        !WriteServiceText(kVersionValue, version))
+        return TakeBackInstallation(INSTALL_VALUE_WRITE_FAILED);
     return INSTALL_DONE;
 }
 
@@ -234,12 +259,14 @@ int PatchCatalog(CatalogPatch mode, const char* libraryPath) {
         if (RegEnumKeyExA(catalog, index, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             return incomplete ? INSTALL_RESTORE_INCOMPLETE : INSTALL_DONE;
         const int result = PatchCatalogEntry(catalog, name, mode, libraryPath);
-        // An entry without its saved path does not keep the others from being restored.
-        if (result == INSTALL_RESTORE_INCOMPLETE) {
+        if (result == INSTALL_DONE) continue;
+        // Removal gives back every entry it can, and a check looks at every entry; one
+        // that cannot be read is not known to name a filter library.
+        if (result == INSTALL_RESTORE_INCOMPLETE || mode == CatalogPatch::Restore) {
             incomplete = true;
             continue;
         }
-        if (result != INSTALL_DONE) return result;
+        if (mode != CatalogPatch::Check) return result;
     }
 }
 
@@ -260,20 +287,21 @@ int PatchCatalogEntry(HKEY catalog, const char* entryName, CatalogPatch mode, co
         if (saved) RepairEntry(entry, item, savedPath);
         return INSTALL_DONE;
     case CatalogPatch::Restore:
-        if (saved) {
-            SetProviderPath(item, savedPath);
-            WriteCatalogItem(entry, item);
-            return INSTALL_DONE;
-        }
-        return HoldsInstalledLibrary(item) ? INSTALL_RESTORE_INCOMPLETE : INSTALL_DONE;
+        return RestoreEntry(entry, item, saved ? savedPath : nullptr);
     case CatalogPatch::Install:
-        return InstallEntry(entry, item, savedName, libraryPath);
+        return InstallEntry(entry, item, savedName, saved ? savedPath : nullptr, libraryPath);
+    case CatalogPatch::Check:
+        return IsFilterLibraryPath(item.providerPath, nullptr) ? INSTALL_RESTORE_INCOMPLETE : INSTALL_DONE;
     }
     return INSTALL_DONE;
 }
 
 bool RepairCatalog() {
     return GetOsKind() == OS_NT_LATER && GetInstalledPath(nullptr) && PatchCatalog(CatalogPatch::Repair) == INSTALL_DONE;
+}
+
+bool CatalogNamesFilterLibrary() {
+    return PatchCatalog(CatalogPatch::Check) == INSTALL_RESTORE_INCOMPLETE;
 }
 
 void SetRunAtStartup(bool on) {

@@ -10,8 +10,9 @@
 // Results of installation and removal.
 enum InstallResult : int {
     INSTALL_DONE                  = 0,
-    INSTALL_RESTORE_INCOMPLETE    = 1,    // removal: a catalog entry could not be restored (unreadable, or it holds
-                                          // the filter library and has no saved path); the service key stays
+    INSTALL_RESTORE_INCOMPLETE    = 1,    // removal: a catalog entry could not be restored (unreadable, or it
+                                          // names a filter library and has no original path saved for it); the
+                                          // service key stays
     INSTALL_NO_PATH_NAME          = -801, // removal: the service key holds no "PathName"
     INSTALL_ALREADY_INSTALLED     = -802, // installation: already at this version (not a failure)
     INSTALL_CATALOG_KEY_FAILED    = -803, // a catalog key cannot be opened
@@ -22,6 +23,8 @@ enum InstallResult : int {
     INSTALL_SERVICE_DELETE_FAILED = -808, // removal: the service key cannot be deleted
 };
 
+// The filter library's file name, in the program folder at installation.
+extern const char kFilterLibraryName[];
 extern const char kFilterServiceKey[];
 extern const char kDriverServiceKey[];
 extern const char kDriverVxdKey[];
@@ -43,6 +46,7 @@ enum class CatalogPatch {
     Install, // save each provider path and put the filter library in its place
     Restore, // put the saved provider paths back
     Repair,  // undo entries that were set back to their saved provider path
+    Check,   // change nothing; find entries that still name a filter library
 };
 
 // True when Winsock 2 could be started (it then stays started).
@@ -66,6 +70,9 @@ int PatchCatalog(CatalogPatch mode, const char* libraryPath = nullptr);
 int PatchCatalogEntry(HKEY catalog, const char* entryName, CatalogPatch mode, const char* libraryPath);
 // Repairs the catalog on the NT versions after Windows 2000 while installed.
 bool RepairCatalog();
+// True when an AF_INET base provider of the catalog names a filter library: a removal
+// that leaves one has not given the system its providers back.
+bool CatalogNamesFilterLibrary();
 
 void SetRunAtStartup(bool on);
 

@@ -14,7 +14,6 @@ namespace {
 
 const char kMutexName[] = "{EA258B15-BF14-4e81-9A12-08E782806064}";
 const char kHelpFileName[] = "TESSARINE.CHM";
-const char kFilterLibraryName[] = "VANTOK.DLL";
 
 const char kNoWinsock2[] = "System have not Winsock2.";
 const char kLostComponents[] = "Tessarine has lost some components. please reinstall.";
@@ -24,6 +23,7 @@ const char kPopupFileFailed[] = "Open Popup Acl file failed.";
 const char kMonitorsFailed[] =
     "Can't get net-datas-packet, please restart your computer \nif you didn't restart it after install.";
 const char kInstallFailed[] = "Fail to install.";
+const char kRemoveFailed[] = "Fail to remove.";
 const char kMainWindowFailed[] = "Fail to create the main window.";
 const char kNoHelpFile[] = "Fail to open help file.";
 const char kNoFilterExport[] = "There is not this function in the Vantok.dll.";
@@ -43,7 +43,11 @@ bool HandleCommandLine(const char* commandLine) {
         return false;
     }
     if (line == "-remove") {
-        UninstallFilter();
+        // Nothing installed is nothing to remove, unless the catalog still names a filter
+        // library: the system's networking then depends on a file about to be deleted.
+        const int result = UninstallFilter();
+        if (result != INSTALL_DONE && (result != INSTALL_NO_PATH_NAME || CatalogNamesFilterLibrary()))
+            AfxMessageBox(kRemoveFailed);
         SetRunAtStartup(false);
         return false;
     }

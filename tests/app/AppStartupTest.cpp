@@ -168,6 +168,17 @@ TEST_F(AppStartup, RemoveDeletesTheServiceKeyAndTheRunValue) {
     EXPECT_EQ(Run("-remove"), std::vector<std::string>{});
     EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kServiceKey, "PathName"));
     EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"));
+    EXPECT_EQ(Run("-remove"), std::vector<std::string>{}) << "nothing left to remove";
+}
+
+// Without "PathName" nothing is removed, and the catalog still names the filter library.
+TEST_F(AppStartup, RemovalThatLeavesTheCatalogNamingTheFilterLibrarySaysSo) {
+    DeleteValue("PathName");
+    EXPECT_EQ(Run("-remove"), std::vector<std::string>{"Fail to remove."});
+    EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kRunKey, "TESSARINE"));
+    // Installed again, the saved paths let the fixture's removal give the catalog back.
+    EXPECT_EQ(Run("-install"), std::vector<std::string>{});
+    EXPECT_EQ(Run("-remove"), std::vector<std::string>{});
 }
 
 // Only the exact texts install or remove; anything else starts the firewall, which

@@ -263,6 +263,7 @@ TEST_F(InstallTest, UninstallThatCannotRestoreEveryEntryKeepsTheSavedPaths) {
     EXPECT_TRUE(GetInstalledPath(nullptr));
     ExpectText(kFilterServiceKey, "1001", REG_SZ, kSystemProvider);
     ExpectText(kFilterServiceKey, "1002", REG_SZ, kSystemProvider);
+    EXPECT_EQ(ReadCatalog(), m_original) << "the entries behind the unreadable one are restored too";
 
     ASSERT_TRUE(DeleteRegKeyOrValue(HKEY_LOCAL_MACHINE, EntryKey("000000000001a").c_str(), nullptr));
     EXPECT_EQ(UninstallFilter(), INSTALL_DONE);
@@ -314,6 +315,89 @@ TEST_F(InstallTest, FailedValueWriteAfterPatchingRestoresTheCatalog) {
         EXPECT_EQ(ReadCatalog(), m_original);
         m_service.Clear();
     }
+}
+
+// A failed installation leaves nothing that makes the next one think it is done: the
+// retry does the whole work.
+TEST_F(InstallTest, InstallationRetriedAfterAFailedValueWriteFinishesTheWork) {
+    for (const char* value : {"PathName", "Version", "SkinName"}) {
+        SCOPED_TRACE(value);
+        g_failingValue = value;
+        SetServiceValueWriter(FailOneValue);
+        const int failed = InstallFilter(kLibrary);
+        SetServiceValueWriter(nullptr);
+        ASSERT_EQ(failed, INSTALL_VALUE_WRITE_FAILED);
+        EXPECT_FALSE(IsInstalledVersion());
+
+        ASSERT_EQ(InstallFilter(kLibrary), INSTALL_DONE);
+        EXPECT_EQ(ProviderPath(ReadEntry(kCatalog[0].name)), kLibrary);
+        EXPECT_EQ(ProviderPath(ReadEntry(kCatalog[1].name)), kLibrary);
+        ExpectText(kFilterServiceKey, "SkinName", REG_SZ, "Skins\\Default\\");
+        EXPECT_TRUE(IsInstalledVersion());
+        ASSERT_EQ(UninstallFilter(), INSTALL_DONE);
+        EXPECT_EQ(ReadCatalog(), m_original);
+    }
+}
+
+// What an installation cut short (the process killed) can leave behind: the catalog
+// patched, and none or some of the service values, which are written in this order.
+const std::vector<std::string> kValuesLeftByAnInstallCutShort[] = {
+    {}, {"PathName"}, {"PathName", "SkinName"},
+};
+
+// The entries then hold the first installation's filter library: an installation
+// from another folder keeps their saved original paths, and removal restores them.
+TEST_F(InstallTest, InstallationFromAnotherFolderAfterOneCutShortKeepsTheOriginalPaths) {
+    for (const std::vector<std::string>& kept : kValuesLeftByAnInstallCutShort) {
+        SCOPED_TRACE(kept.empty() ? "no values" : kept.back());
+        ASSERT_EQ(InstallFilter(kLibrary), INSTALL_DONE);
+        for (const char* value : {"PathName", "Version", "SkinName"}) {
+            if (std::find(kept.begin(), kept.end(), std::string(value)) == kept.end())
+                DeleteRegKeyOrValue(HKEY_LOCAL_MACHINE, kFilterServiceKey, value);
+        }
+
+        ASSERT_EQ(InstallFilter("C:\\Other Folder\\VANTOK.DLL"), INSTALL_DONE);
+        ExpectText(kFilterServiceKey, "1001", REG_SZ, kSystemProvider);
+        ExpectText(kFilterServiceKey, "1002", REG_SZ, kSystemProvider);
+        EXPECT_EQ(ProviderPath(ReadEntry(kCatalog[0].name)), "C:\\Other Folder\\VANTOK.DLL");
+
+        EXPECT_EQ(UninstallFilter(), INSTALL_DONE);
+        EXPECT_EQ(ReadCatalog(), m_original);
+        EXPECT_FALSE(CatalogNamesFilterLibrary());
+    }
+}
+
+// A filter library's path is never an original: an entry that names one without a saved
+// path (or with a filter library saved for it) cannot be given back, and removal says so.
+TEST_F(InstallTest, AFilterLibraryIsNeverSavedOrRestoredAsTheOriginalProvider) {
+    const char kOldLibrary[] = "C:\\Old Folder\\Vantok.dll";
+    WriteEntry(kCatalog[0], kOldLibrary);
+    ASSERT_EQ(InstallFilter(kLibrary), INSTALL_DONE);
+    EXPECT_FALSE(HasValue(kFilterServiceKey, "1001"));
+    ExpectText(kFilterServiceKey, "1002", REG_SZ, kSystemProvider);
+
+    EXPECT_EQ(UninstallFilter(), INSTALL_RESTORE_INCOMPLETE);
+    EXPECT_EQ(ProviderPath(ReadEntry(kCatalog[0].name)), kLibrary);
+    EXPECT_EQ(ProviderPath(ReadEntry(kCatalog[1].name)), kSystemProvider);
+    EXPECT_TRUE(CatalogNamesFilterLibrary());
+
+    // A filter library saved as an entry's original (by an earlier installation).
+    WriteEntry(kCatalog[0]);
+    ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kFilterServiceKey));
+    ASSERT_EQ(InstallFilter(kLibrary), INSTALL_DONE);
+    ASSERT_TRUE(WriteRegText("1001", kOldLibrary, HKEY_LOCAL_MACHINE, kFilterServiceKey));
+    EXPECT_EQ(UninstallFilter(), INSTALL_RESTORE_INCOMPLETE);
+    EXPECT_EQ(ProviderPath(ReadEntry(kCatalog[0].name)), kLibrary) << "not the old library's path";
+    EXPECT_EQ(ReadEntry(kCatalog[1].name), m_original[kCatalog[1].name]);
+}
+
+TEST_F(InstallTest, RemovalWithoutPathNameLeavesTheCatalogNamingTheFilterLibrary) {
+    EXPECT_FALSE(CatalogNamesFilterLibrary());
+    ASSERT_EQ(InstallFilter(kLibrary), INSTALL_DONE);
+    EXPECT_TRUE(CatalogNamesFilterLibrary());
+    ASSERT_TRUE(DeleteRegKeyOrValue(HKEY_LOCAL_MACHINE, kFilterServiceKey, "PathName"));
+    EXPECT_EQ(UninstallFilter(), INSTALL_NO_PATH_NAME);
+    EXPECT_TRUE(CatalogNamesFilterLibrary());
 }
 
 struct RepairCase {
