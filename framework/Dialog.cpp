@@ -199,9 +199,12 @@ void CDialog::RunModalLoop(HWND dialog, ModalState& state) {
     // held by the handler that opened it.
     const unsigned mark = AfxMarkTempObjects();
     MSG msg;
+    const auto idle = [mark](LONG) {
+        AfxDeleteTempObjectsSince(mark);
+        return FALSE;
+    };
     while (state.running && ::IsWindow(dialog)) {
-        if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) AfxDeleteTempObjectsSince(mark);
-        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+        const BOOL got = AfxGetMessageOrIdle(msg, AfxHasTempObjectsSince(mark), idle);
         if (got == 0) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));  // the loop outside must end too
             state.result = -1;

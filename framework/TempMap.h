@@ -4,6 +4,7 @@
 // that started it may still hold older ones.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -22,22 +23,28 @@ public:
             slot.object.reset(new Object);
             slot.object->AttachTemporary(handle);
             slot.age = *m_age;
+            m_newest = std::max(m_newest, slot.age);
         }
         return slot.object.get();
     }
     bool Holds(Handle handle) const { return m_objects.count(handle) != 0; }
+    // Whether a wrapper made at the given age or later is held.
+    bool HoldsFrom(unsigned age) const { return !m_objects.empty() && m_newest >= age; }
     // The wrappers give their handles back before they go, so nothing is destroyed.
     void Clear() { ClearFrom(0); }
     // Only the wrappers made at the given age or later.
     void ClearFrom(unsigned age) {
+        unsigned newest = 0;
         for (auto entry = m_objects.begin(); entry != m_objects.end();) {
             if (entry->second.age < age) {
+                newest = std::max(newest, entry->second.age);
                 ++entry;
                 continue;
             }
             entry->second.object->DetachTemporary();
             entry = m_objects.erase(entry);
         }
+        m_newest = newest;
     }
 
 private:
@@ -46,5 +53,6 @@ private:
         unsigned age = 0;
     };
     const unsigned* m_age;
+    unsigned m_newest = 0;  // the age of the newest wrapper held
     std::unordered_map<Handle, Slot> m_objects;
 };

@@ -62,4 +62,10 @@ void AfxDeleteTempObjectsSince(unsigned mark) {
 
 void AfxDeleteTempObjects() { AfxDeleteTempObjectsSince(0); }
 
+bool AfxHasTempObjectsSince(unsigned mark) {
+    const CThreadTempMaps* maps = Current();
+    return maps && (maps->windows.HoldsFrom(mark) || maps->dcs.HoldsFrom(mark) || maps->objects.HoldsFrom(mark) ||
+                    maps->menus.HoldsFrom(mark));
+}
+
 long AfxThreadTempMapsInUse() { return g_mapsInUse.load(); }

@@ -28,5 +28,7 @@ void AfxTermThreadTempMaps();
 unsigned AfxMarkTempObjects();
 // Deletes the calling thread's temporaries made since the mark.
 void AfxDeleteTempObjectsSince(unsigned mark);
+// Whether the calling thread holds temporaries made since the mark (0: any).
+bool AfxHasTempObjectsSince(unsigned mark);
 // How many threads hold temporaries now (a diagnostic).
 long AfxThreadTempMapsInUse();

@@ -87,15 +87,19 @@ UINT CWinThread::RunThread() {
 
 BOOL CWinThread::InitInstance() { return FALSE; }
 
-int CWinThread::Run() {
-    for (;;) {
-        if (!::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
-            for (LONG count = 0; OnIdle(count); ++count) {
-                if (::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) break;
-            }
+BOOL AfxGetMessageOrIdle(MSG& msg, bool idleDue, const std::function<BOOL(LONG)>& idle) {
+    if (idleDue) {
+        if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return msg.message == WM_QUIT ? 0 : 1;
+        for (LONG count = 0; idle(count); ++count) {
+            if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) break;
         }
-        const BOOL got = ::GetMessageA(&m_msgCur, nullptr, 0, 0);
-        if (got == 0 || got == -1) break;
+    }
+    return ::GetMessageA(&msg, nullptr, 0, 0);
+}
+
+int CWinThread::Run() {
+    const auto idle = [this](LONG count) { return OnIdle(count); };
+    while (AfxGetMessageOrIdle(m_msgCur, IsIdleWorkDue() != FALSE, idle) > 0) {
         if (!PreTranslateMessage(&m_msgCur)) {
             ::TranslateMessage(&m_msgCur);
             ::DispatchMessageA(&m_msgCur);
@@ -112,6 +116,8 @@ BOOL CWinThread::OnIdle(LONG) {
     AfxDeleteTempObjects();
     return FALSE;
 }
+
+BOOL CWinThread::IsIdleWorkDue() { return AfxHasTempObjectsSince(0); }
 
 BOOL CWinThread::OnCmdMsg(UINT, int) { return FALSE; }
 

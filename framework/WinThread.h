@@ -6,6 +6,8 @@
 #include "Platform.h"
 #include "RuntimeClass.h"
 
+#include <functional>
+
 class CException;
 class CWnd;
 
@@ -45,8 +47,13 @@ public:
     // The thread's exit code: by default the code WM_QUIT carried.
     virtual int ExitInstance();
     virtual BOOL PreTranslateMessage(MSG* msg);
-    // Idle work between messages; the base deletes the thread's FromHandle temporaries.
+    // Idle work, run when the queue has emptied and IsIdleWorkDue says there is some; the
+    // base deletes the thread's FromHandle temporaries. TRUE asks to be called again (with
+    // the next count) unless a message has come meanwhile.
     virtual BOOL OnIdle(LONG count);
+    // Whether OnIdle has work: the base, while the thread holds temporaries. A thread with
+    // idle work of its own answers for that work too.
+    virtual BOOL IsIdleWorkDue();
     // Commands no window handled (the application answers ID_HELP).
     virtual BOOL OnCmdMsg(UINT id, int code);
     // An exception escaped a message handler of one of the thread's windows; returns the
@@ -73,6 +80,13 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THR
 // The class must be dynamically creatable and derive from CWinThread; null otherwise.
 CWinThread* AfxBeginThread(const CRuntimeClass* threadClass, int priority = THREAD_PRIORITY_NORMAL,
                            UINT stackSize = 0, DWORD flags = 0, LPSECURITY_ATTRIBUTES security = nullptr);
+
+// The calling thread's next message, with GetMessage's result: 0 for WM_QUIT, -1 on an
+// error. While idle work is due the message is taken without waiting, and only an empty
+// queue runs idle (with the counts 0, 1, ... while it asks for more and no message has come)
+// before the wait: a message costs one call either way, and a queue that empties with
+// nothing to do costs none.
+BOOL AfxGetMessageOrIdle(MSG& msg, bool idleDue, const std::function<BOOL(LONG)>& idle);
 
 // Shows the exception's error text unless it is a CUserException; returns 0.
 LRESULT AfxReportWndProcException(CException* e, const MSG* msg);

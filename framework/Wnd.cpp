@@ -671,18 +671,19 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
 }
 
 BOOL AfxPreTranslateMessage(MSG* msg) {
+    // One walk up to the top-level window: every bound window on the way may take the
+    // message, the innermost first; the innermost dialog then has its keys.
+    HWND dialog = nullptr;
     for (HWND window = msg->hwnd; window; window = ParentOf(window)) {
         CWnd* object = CWnd::FromHandlePermanent(window);
         if (object && object->PreTranslateMessage(msg)) return TRUE;
+        if (!dialog && AfxIsDialogWindow(window)) dialog = window;
     }
-    for (HWND window = msg->hwnd; window; window = ParentOf(window)) {
-        if (AfxIsDialogWindow(window)) return ::IsDialogMessageA(window, msg);
-    }
-    return FALSE;
+    return dialog ? ::IsDialogMessageA(dialog, msg) : FALSE;
 }
 
 bool AfxIsDialogWindow(HWND window) {
-    char name[16] = {};
-    ::GetClassNameA(window, name, sizeof(name));
-    return lstrcmpA(name, "#32770") == 0;
+    // The system's dialog class is known by its atom, "#32770".
+    const ATOM kDialogClassAtom = 32770;
+    return ::GetClassWord(window, GCW_ATOM) == kDialogClassAtom;
 }

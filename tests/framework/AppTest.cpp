@@ -106,6 +106,61 @@ TEST(AppMessages, PreTranslateChainOffersMessageToParents) {
     EXPECT_FALSE(AfxPreTranslateMessage(&msg));
 }
 
+// Records in one list, in order, which window of a chain was offered a message; the
+// window named as the taker consumes it.
+struct PreTranslateLog {
+    std::vector<CWnd*> offered;
+    CWnd* taker = nullptr;
+    bool cancelled = false;
+};
+
+template <class Base>
+class Offered : public Base {
+public:
+    using Base::Base;
+    PreTranslateLog* log = nullptr;
+    BOOL PreTranslateMessage(MSG*) override {
+        log->offered.push_back(this);
+        return log->taker == this;
+    }
+};
+
+class OfferedDialog : public Offered<CDialog> {
+public:
+    void OnCancel() override { log->cancelled = true; }
+};
+
+TEST(AppMessages, EachWindowOfTheChainIsOfferedTheMessageOnceInnerFirstThenTheDialogHasItsKeys) {
+    PreTranslateLog log;
+    OfferedDialog dialog;
+    Offered<CWnd> panel, button;
+    dialog.log = panel.log = button.log = &log;
+    ASSERT_TRUE(dialog.Create(IDD_TEST_MODELESS));
+    ASSERT_TRUE(panel.Create(nullptr, "panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), &dialog, 7));
+    ASSERT_TRUE(button.Create(nullptr, "button", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &panel, 8));
+
+    struct Case {
+        CWnd* taker;
+        std::vector<CWnd*> offered;
+        bool cancelled;  // Esc reached the dialog as its Cancel
+    };
+    const Case cases[] = {
+        {nullptr, {&button, &panel, &dialog}, true},
+        {&panel, {&button, &panel}, false},
+        {&button, {&button}, false},
+    };
+    for (const Case& c : cases) {
+        log = PreTranslateLog{{}, c.taker, false};
+        MSG msg = {button.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+        EXPECT_TRUE(AfxPreTranslateMessage(&msg));
+        EXPECT_EQ(c.offered, log.offered) << log.offered.size();
+        EXPECT_EQ(c.cancelled, log.cancelled) << log.offered.size();
+    }
+    button.DestroyWindow();
+    panel.DestroyWindow();
+    dialog.DestroyWindow();
+}
+
 TEST(AppNames, TitleAndStringTable) {
     EXPECT_STREQ("framework_window_test", AfxGetAppName());
     CString text;

@@ -183,6 +183,78 @@ TEST(Threads, TrimmedStacksGiveBackTheirUnusedPagesAndStillWork) {
     }
 }
 
+// A message loop run on the test's own thread, counting its idle passes.
+class CountingLoop : public CWinThread {
+public:
+    int idlePasses = 0;
+    BOOL OnIdle(LONG count) override {
+        ++idlePasses;
+        return CWinThread::OnIdle(count);
+    }
+};
+
+// Steps through its script one message at a time: a posted step that makes a temporary,
+// a timer tick, a paint, a plain posted step, a last tick that ends the loop.
+class ScriptWindow : public CWnd {
+public:
+    enum : UINT { WM_STEP = WM_APP + 1 };
+    enum : UINT_PTR { kFirstTick = 1, kLastTick = 2, kDeadline = 3 };
+
+    CountingLoop* loop = nullptr;
+    HWND raw = nullptr;
+    bool temporaryMade = false, temporaryGone = false, timedOut = false;
+    int idlesAfterTemporary = -1, idlesAtEnd = -1;
+
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
+        if (message != WM_STEP) return false;
+        if (wParam == 1) {
+            CWnd::FromHandle(raw);
+            temporaryMade = AfxThreadTempMaps().windows.Holds(raw);
+            SetTimer(kFirstTick, 1);
+        } else {
+            SetTimer(kLastTick, 1);
+        }
+        result = 0;
+        return true;
+    }
+    void OnTimer(UINT_PTR id) override {
+        KillTimer(id);
+        if (id == kFirstTick) {
+            temporaryGone = !AfxThreadTempMaps().windows.Holds(raw);
+            idlesAfterTemporary = loop->idlePasses;
+            InvalidateRect(nullptr, FALSE);
+            PostMessage(WM_STEP, 2);
+            return;
+        }
+        timedOut = id == kDeadline;
+        idlesAtEnd = loop->idlePasses;
+        PostQuitMessage(0);
+    }
+    void OnPaint() override {
+        PAINTSTRUCT paint;
+        ::BeginPaint(m_hWnd, &paint);
+        ::EndPaint(m_hWnd, &paint);
+    }
+};
+
+TEST(MessageLoop, IdleWorkRunsOnceTheQueueEmptiesAndOnlyWhenThereIsSome) {
+    CountingLoop loop;
+    ScriptWindow script;
+    script.loop = &loop;
+    script.raw = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(script.CreateEx(0, nullptr, "script", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
+    script.SetTimer(ScriptWindow::kDeadline, 10000);
+    script.PostMessage(ScriptWindow::WM_STEP, 1);
+    EXPECT_EQ(0, loop.Run());
+    EXPECT_FALSE(script.timedOut);
+    EXPECT_TRUE(script.temporaryMade);
+    EXPECT_TRUE(script.temporaryGone) << "the temporary goes at the first idle moment";
+    EXPECT_EQ(1, script.idlesAfterTemporary);
+    EXPECT_EQ(1, script.idlesAtEnd) << "a tick, a paint or a message that made nothing leaves nothing to do";
+    script.DestroyWindow();
+    DestroyWindow(script.raw);
+}
+
 TEST(Sync, EventResetModes) {
     CEvent automatic;
     CEvent manual(FALSE, TRUE);
