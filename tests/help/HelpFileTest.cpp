@@ -92,9 +92,16 @@ HelpLink SplitTopic(const std::string& topic) {
     return {rest.substr(0, hash), rest.substr(hash + 1)};
 }
 
-bool HasAnchor(const std::string& html, const std::string& anchor) {
-    return html.find("name=\"" + anchor + "\"") != std::string::npos ||
-           html.find("id=\"" + anchor + "\"") != std::string::npos;
+size_t CountOf(const std::string& html, const std::string& text) {
+    size_t count = 0;
+    for (size_t at = html.find(text); at != std::string::npos; at = html.find(text, at + text.size())) ++count;
+    return count;
+}
+
+// How often a page defines the anchor, as a name or an id: a link lands on a section
+// only when exactly one place holds it.
+size_t AnchorDefinitions(const std::string& html, const std::string& anchor) {
+    return CountOf(html, " name=\"" + anchor + "\"") + CountOf(html, " id=\"" + anchor + "\"");
 }
 
 // What a reader sees of the page: the text between the tags.
@@ -140,7 +147,7 @@ TEST_F(HelpFileTest, EveryTopicOpensAWrittenPageAtItsSection) {
         EXPECT_NE(html.find("<title>"), std::string::npos);
         EXPECT_GT(VisibleTextLength(html), 800u) << "a page for users says more than a line";
         if (!link.anchor.empty()) {
-            EXPECT_TRUE(HasAnchor(html, link.anchor));
+            EXPECT_EQ(AnchorDefinitions(html, link.anchor), 1u);
         }
     }
 }
@@ -160,7 +167,7 @@ TEST_F(HelpFileTest, EveryLinkBetweenPagesLeadsToAPageAndSection) {
             const std::string linked = file.empty() ? html : ReadHelpPage("Html/" + file);
             ASSERT_FALSE(linked.empty()) << "link to a page the file does not hold";
             if (!anchor.empty()) {
-                EXPECT_TRUE(HasAnchor(linked, anchor));
+                EXPECT_EQ(AnchorDefinitions(linked, anchor), 1u);
             }
         }
     }
