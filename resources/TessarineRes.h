@@ -180,8 +180,10 @@
 #define IDD_LOG_VIEW       108
 #define IDC_FLUX_METER     1126
 // The banned-sites list and the pop-up exceptions list (one control set), the rule
-// editor with its two site pages, and the stopped-pop-up alert.
+// editor with its application-rule page and its two site pages, and the stopped-pop-up
+// alert.
 #define IDD_ACL_WEB              112
+#define IDD_ACL_SET              113
 #define IDD_ACL_ADD              114
 #define IDD_ACL_WEB_SET          116
 #define IDD_ACL_POPUP            126
@@ -211,3 +213,9 @@
 #define IDC_POPUP_SOURCE         1162
 #define IDC_POPUP_ADDRESS_LABEL  1209
 #define IDC_POPUP_ADDRESS        1210
+#define IDC_APP_BROWSE           1001
+#define IDC_APP_PATH             1021
+#define IDC_APP_PASS_LOCK        1025
+#define IDC_APP_PATH_LABEL       1163
+#define IDC_APP_ACCESS_LABEL     1035
+#define IDC_APP_PASS_LOCK_LABEL  1164

@@ -8,7 +8,6 @@
 
 namespace {
 
-const char kUrlRequired[] = "The URL or IP of the banned site is required. Please specify.";
 // A text that names the firewall's own site is not a site to list.
 const char kOwnSite[] = "ostrevane";
 
@@ -56,13 +55,7 @@ CString StripUrlScheme(const CString& text) {
 // ---------------------------------------------------------------------------- pages
 
 CSiteEditPage::CSiteEditPage(UINT templateId, UINT urlLabelId, UINT accessLabelId, int memoLimit)
-    : CSkinDialog(templateId, nullptr), m_urlLabelId(urlLabelId), m_accessLabelId(accessLabelId),
-      m_memoLimit(memoLimit) {}
-
-BOOL CSiteEditPage::CreateIn(CAclAddDlg* host, CWnd* frame) {
-    m_host = host;
-    return Create(m_nIDTemplate, frame);
-}
+    : CAclEditPage(templateId), m_urlLabelId(urlLabelId), m_accessLabelId(accessLabelId), m_memoLimit(memoLimit) {}
 
 BOOL CSiteEditPage::OnInitDialog() {
     CSkinDialog::OnInitDialog();
@@ -95,30 +88,22 @@ BOOL CSiteEditPage::OnInitDialog() {
 
 void CSiteEditPage::OnPaint() {
     CPaintDC dc(this);
-    if (!m_host) return;
+    if (!Host()) return;
     CRect client;
     GetClientRect(&client);
     const RECT& frame = FrameRect();
-    m_host->Background().Draw(client, &dc, SRCCOPY, frame.left, frame.top);
+    Host()->Background().Draw(client, &dc, SRCCOPY, frame.left, frame.top);
 }
 
 BOOL CSiteEditPage::OnEraseBkgnd(CDC* dc) {
-    if (m_host && !m_host->Background().IsEmpty()) return TRUE;
+    if (Host() && !Host()->Background().IsEmpty()) return TRUE;
     return CSkinDialog::OnEraseBkgnd(dc);
-}
-
-void CSiteEditPage::OnCancel() {
-    EndHost(IDCANCEL);
-}
-
-void CSiteEditPage::EndHost(int result) {
-    if (m_host) m_host->EndDialog(result);
 }
 
 CString CSiteEditPage::ReadUrl() {
     const CString url = StripUrlScheme(m_url.GetWindowText());
     if (url.IsEmpty() || url == kOwnSite) {
-        AfxMessageBox(kUrlRequired);
+        AfxMessageBox(kEditorTextRequired);
         GotoDlgCtrl(&m_url);
         return CString();
     }
@@ -209,8 +194,9 @@ void CAclAddDlg::SetUp(const CString& title, const CString& prompt, BYTE mode) {
     m_mode = mode;
 }
 
-CSiteEditPage* CAclAddDlg::Page() {
+CAclEditPage* CAclAddDlg::Page() {
     switch (m_mode) {
+    case ModeApplication: return &m_appPage;
     case ModeBannedSite: return &m_webPage;
     case ModePopup: return &m_popupPage;
     default: return nullptr;
@@ -247,7 +233,7 @@ BOOL CAclAddDlg::OnInitDialog() {
     m_frame.SubclassDlgItem(IDC_EDIT_FRAME, this);
     if (m_mode <= ModePopup) m_frame.MoveWindow(frames[m_mode]);
 
-    if (CSiteEditPage* page = Page()) {
+    if (CAclEditPage* page = Page()) {
         if (page->CreateIn(this, &m_frame)) page->ShowWindow(SW_SHOW);
     }
     SetRoundRegion(face.Radius.x, face.Radius.y);
@@ -257,7 +243,7 @@ BOOL CAclAddDlg::OnInitDialog() {
 
 void CAclAddDlg::OnTimer(UINT_PTR id) {
     if (id == IDT_FOCUS_PAGE) {
-        CSiteEditPage* page = Page();
+        CAclEditPage* page = Page();
         if (page && page->m_hWnd) page->SetFocus();
         KillTimer(id);
     }
@@ -275,7 +261,7 @@ BOOL CAclAddDlg::OnEraseBkgnd(CDC* dc) {
 }
 
 void CAclAddDlg::OnOK() {
-    if (CSiteEditPage* page = Page()) {
+    if (CAclEditPage* page = Page()) {
         if (page->m_hWnd) page->SendMessage(WM_COMMAND, IDOK);
     }
 }

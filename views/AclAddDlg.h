@@ -1,10 +1,13 @@
 // The rule editor: a modal skinned host with a title, a one-line prompt, a close button
-// and a frame that shows one page, chosen by the host's mode. The banned-site page fills
-// its record for the banned-sites list to store; the pop-up exception page stores its
-// record in the exception store itself. A page ends the host: IDOK after a valid OK,
-// IDCANCEL on Cancel; the host's close button and Escape end it with IDCANCEL.
+// and a frame that shows one page, chosen by the host's mode. The application-rule page
+// and the banned-site page fill their records for the caller to store; the pop-up
+// exception page stores its record in the exception store itself. A page ends the host:
+// IDOK after a valid OK, IDCANCEL on Cancel; the host's close button and Escape end it
+// with IDCANCEL.
 #pragma once
 
+#include "AclEditPage.h"
+#include "AclSet.h"
 #include "../engine/AclFormat.h"
 #include "../engine/AclPopupFile.h"
 #include "../framework/Controls.h"
@@ -19,26 +22,16 @@ CString StripUrlScheme(const CString& text);
 
 // What both site pages share: the URL and memo edits, the access combo box, three
 // labels and OK and Cancel, laid out from the page's skin section.
-class CAclAddDlg;
-
-class CSiteEditPage : public CSkinDialog {
+class CSiteEditPage : public CAclEditPage {
 public:
     static constexpr int UrlLimit = 63;
-
-    // Creates the page in the host's frame.
-    BOOL CreateIn(CAclAddDlg* host, CWnd* frame);
 
 protected:
     CSiteEditPage(UINT templateId, UINT urlLabelId, UINT accessLabelId, int memoLimit);
 
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange*) override {}
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
-    // Cancel ends the host; OK is each page's.
-    void OnCancel() override;
-    // The page lies in a frame: no dragging.
-    void OnLButtonDown(UINT flags, CPoint point) override { CDialog::OnLButtonDown(flags, point); }
 
     virtual const SiteEditFace& Face() const = 0;
     virtual const SiteEditImages& Images() const = 0;
@@ -49,14 +42,12 @@ protected:
     // The cleaned URL text, or empty after telling the user that one is needed.
     CString ReadUrl();
     CString ReadMemo() const;
-    void EndHost(int result);
 
     CEdit m_url;
     CEdit m_memo;
     CComboBox m_access;
 
 private:
-    CAclAddDlg* m_host = nullptr;
     UINT m_urlLabelId;
     UINT m_accessLabelId;
     int m_memoLimit;
@@ -116,11 +107,12 @@ public:
     // editor's window exists. The main window sets it once.
     static void SetOpenModalCount(DWORD* count);
 
+    CAclSet& AppPage() { return m_appPage; }
     CAclWebSet& WebPage() { return m_webPage; }
     CAclPopupSet& PopupPage() { return m_popupPage; }
     const CMyFileBitmap& Background() const { return m_background; }
     // The page of the mode, or null for a mode without one.
-    CSiteEditPage* Page();
+    CAclEditPage* Page();
     BOOL DestroyWindow() override;
 
 protected:
@@ -135,6 +127,7 @@ private:
     BYTE m_mode = ModeBannedSite;
     CString m_title;
     CString m_prompt;
+    CAclSet m_appPage;
     CAclWebSet m_webPage;
     CAclPopupSet m_popupPage;
     CMyFileBitmap m_background;

@@ -12,10 +12,12 @@
 #include "resources/TessarineRes.h"
 #include "tests/shell/ShellTestSupport.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -522,9 +524,11 @@ protected:
         editor.SetUp("Tessarine -- Add Banned Site", "Please enter an URL or IP to block access to.", mode);
         editor.WebPage().Record().number = 12;
         editor.PopupPage().SetStore(&popups);
+        editor.AppPage().SetRules(&rules);
         const INT_PTR result = editor.DoModal();
         webRecord = editor.WebPage().Record();
         popupRecord = editor.PopupPage().Record();
+        appRecord = editor.AppPage().Record();
         return result;
     }
     static void Type(CScriptedEditor& editor, const char* url, const char* memo) {
@@ -545,6 +549,7 @@ protected:
     DWORD modalCount = 0;
     BannedSiteRecord webRecord{};
     PopupAclRecord popupRecord{};
+    AppRuleRecord appRecord{};
 };
 
 TEST_F(AclEditorTest, TheBannedSitePageFillsItsRecordWithTheCleanedText) {
@@ -625,6 +630,196 @@ TEST_F(AclEditorTest, ThePopupPageStoresTheExceptionAndRefusesAListedOne) {
     int live = 0;
     for (int status = popups.FirstRecord(stored); status == POPUPACL_DONE; status = popups.NextRecord(stored)) ++live;
     EXPECT_EQ(live, 1);
+}
+
+// ---------------------------------------------------------------------------- application page
+
+class AclAppEditorTest : public AclEditorTest {
+protected:
+    static CWnd& PathBox(CScriptedEditor& editor) { return *editor.Page()->GetDlgItem(IDC_APP_PATH); }
+    static CComboBox& Access(CScriptedEditor& editor) {
+        return *static_cast<CComboBox*>(editor.Page()->GetDlgItem(IDC_EDIT_ACCESS));
+    }
+    static std::vector<std::string> Items(HWND combo) {
+        std::vector<std::string> items;
+        const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[300] = {};
+            SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            items.push_back(text);
+        }
+        return items;
+    }
+    void AddRule(const char* path) {
+        AppRuleRecord rule{};
+        lstrcpynA(rule.path, path, sizeof rule.path);
+        ASSERT_EQ(ACL_OK, rules.AddRecord(&rule, ACL_LIST_APP));
+    }
+    // A file that exists, for the page to find.
+    std::string Program(const char* name) {
+        folder.Write(name, "MZ");
+        return folder.File(name);
+    }
+};
+
+TEST_F(AclAppEditorTest, TheApplicationPageShowsItsControlsInItsSkinColour) {
+    Run(CAclAddDlg::ModeApplication, [&](CScriptedEditor& editor) {
+        CWnd* page = editor.Page();
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->IsWindowVisible());
+        const CRect size(DefaultSkin().Face.EditDlg.Dlg_App);
+        CRect window;
+        editor.GetWindowRect(&window);
+        EXPECT_EQ(window.Size(), size.Size());
+        EXPECT_EQ(ControlRect(editor, IDC_EDIT_FRAME), CRect(DefaultSkin().Face.EditDlg.Sub_Fram_App));
+        const AppEditFace& face = DefaultSkin().Face.AppEditDlg;
+        EXPECT_EQ(ControlRect(*page, IDC_APP_BROWSE), CRect(face.But_App));
+        EXPECT_EQ(ControlRect(*page, IDOK), CRect(face.But_Ok));
+        EXPECT_EQ(Text(*page, IDC_APP_PATH_LABEL), "Application:");
+        EXPECT_EQ(Items(Access(editor).m_hWnd), (std::vector<std::string>{"Pass", "Block", "Ask"}));
+        EXPECT_EQ(Access(editor).GetCurSel(), ACCESS_PASS);
+        EXPECT_EQ(Items(::GetDlgItem(*page, IDC_APP_PASS_LOCK)), std::vector<std::string>{});
+        EXPECT_EQ(::SendMessageA(::GetWindow(PathBox(editor), GW_CHILD), EM_GETLIMITTEXT, 0, 0), 261);
+        // The page fills itself with its colour, away from every control.
+        page->UpdateWindow();
+        CClientDC dc(page);
+        EXPECT_EQ(dc.GetPixel(4, 4), face.Color);
+        ::Click(*page, IDCANCEL);
+    });
+}
+
+TEST_F(AclAppEditorTest, TheApplicationBoxOffersAnyProgramThenEachRulePathOnce) {
+    AddRule("C:\\Apps\\Web Browser.exe");
+    AddRule("*");
+    AddRule("C:\\Apps\\Mail.exe");
+    AddRule("C:\\Apps\\Other.exe");
+    // A rule file may hold the same program twice, in other letter cases.
+    auto* copy = reinterpret_cast<AppRuleRecord*>(rules.FindRecord(4, ACL_LIST_APP));
+    ASSERT_NE(copy, nullptr);
+    lstrcpynA(copy->path, "c:\\apps\\WEB BROWSER.EXE", sizeof copy->path);
+    std::vector<std::string> items;
+    Run(CAclAddDlg::ModeApplication, [&](CScriptedEditor& editor) {
+        items = Items(PathBox(editor).m_hWnd);
+        ::Click(*editor.Page(), IDCANCEL);
+    });
+    EXPECT_EQ(items, (std::vector<std::string>{"*", "C:\\Apps\\Web Browser.exe", "C:\\Apps\\Mail.exe"}));
+}
+
+TEST_F(AclAppEditorTest, OkRefusesWhatNamesNoProgramAndStoresTheRest) {
+    const std::string program = Program("Mail.exe");
+    CreateDirectoryA(folder.File("Tools").c_str(), nullptr);
+    const char* const kRequired = "The URL or IP of the banned site is required. Please specify.";
+    const char* const kWholePath = "The file name and the entire path is required. Please specify.";
+    const char* const kNotFound =
+        "The application is not found in the specified location.\n Please check the file name and the path.";
+    struct Case {
+        std::string typed;
+        const char* refusal;  // null: stored
+    } cases[] = {
+        {"", kRequired},
+        {folder.File("Tools") + "\\", kWholePath},
+        {"C:", kWholePath},
+        {folder.File("Missing.exe"), kNotFound},
+        {folder.File("Tools"), kNotFound},
+        {program, nullptr},
+        {"*", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestApp().Reset();
+        const INT_PTR result = Run(CAclAddDlg::ModeApplication, [&](CScriptedEditor& editor) {
+            PathBox(editor).SetWindowText(c.typed.c_str());
+            Access(editor).SetCurSel(ACCESS_BLOCK);
+            ::Click(*editor.Page(), IDOK);
+            // A refusal keeps the editor open, to be cancelled.
+            if (!TestApp().boxes.empty()) ::Click(*editor.Page(), IDCANCEL);
+        });
+        if (c.refusal) {
+            EXPECT_EQ(result, IDCANCEL);
+            EXPECT_EQ(TestApp().boxes, std::vector<std::string>{c.refusal});
+            EXPECT_STREQ(appRecord.path, "");
+        } else {
+            EXPECT_EQ(result, IDOK);
+            EXPECT_TRUE(TestApp().boxes.empty());
+            EXPECT_EQ(std::string(appRecord.path), c.typed);
+            EXPECT_EQ(appRecord.access, ACCESS_BLOCK);
+        }
+    }
+    EXPECT_EQ(modalCount, 0u);
+}
+
+// Tab walks the page's controls round, Enter is OK and Esc cancels.
+TEST_F(AclAppEditorTest, TabEnterAndEscapeWorkTheApplicationPage) {
+    const std::string program = Program("Mail.exe");
+    std::vector<int> walked;
+    const INT_PTR entered = Run(CAclAddDlg::ModeApplication, [&](CScriptedEditor& editor) {
+        CWnd* page = editor.Page();
+        PumpUntil([&] { return ::GetFocus() && ::IsChild(*page, ::GetFocus()); }, kWindowDeadlineMs);
+        for (int i = 0; i < 7; ++i) {
+            HWND focus = ::GetFocus();
+            // The path box takes the focus in its edit.
+            HWND control = ::GetParent(focus) == page->m_hWnd ? focus : ::GetParent(focus);
+            walked.push_back(::GetDlgCtrlID(control));
+            ::PostMessageA(focus, WM_KEYDOWN, VK_TAB, 0);
+            PumpQueued();
+        }
+        PathBox(editor).SetWindowText(program.c_str());
+        ::PostMessageA(::GetWindow(PathBox(editor), GW_CHILD), WM_KEYDOWN, VK_RETURN, 0);
+    });
+    EXPECT_EQ(walked, (std::vector<int>{IDC_APP_PATH, IDC_APP_BROWSE, IDC_EDIT_ACCESS, IDC_APP_PASS_LOCK, IDOK,
+                                        IDCANCEL, IDC_APP_PATH}));
+    EXPECT_EQ(entered, IDOK);
+    EXPECT_EQ(std::string(appRecord.path), program);
+    const INT_PTR escaped = Run(CAclAddDlg::ModeApplication, [&](CScriptedEditor& editor) {
+        PathBox(editor).SetWindowText(program.c_str());
+        ::PostMessageA(::GetWindow(PathBox(editor), GW_CHILD), WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    EXPECT_EQ(escaped, IDCANCEL);
+    EXPECT_STREQ(appRecord.path, "");
+}
+
+// The open-file dialog of thread: the dialog that has the file-type box.
+BOOL CALLBACK FindFileDialog(HWND window, LPARAM found) {
+    if (!IsWindowVisible(window) || !GetDlgItem(window, cmb1)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// The open-file dialog, answered from another thread while the page's thread runs it.
+TEST_F(AclAppEditorTest, TheBrowseButtonPutsTheChosenProgramIntoTheBox) {
+    const std::string program = Program("Mail.exe");
+    std::atomic<bool> answered{false};
+    std::string filter;
+    std::string boxText;
+    Run(CAclAddDlg::ModeApplication, [&](CScriptedEditor& editor) {
+        const DWORD pageThread = GetCurrentThreadId();
+        std::thread user([&] {
+            HWND dialog = nullptr;
+            const DWORD start = GetTickCount();
+            while (!dialog && GetTickCount() - start < kWindowDeadlineMs) {
+                EnumThreadWindows(pageThread, FindFileDialog, reinterpret_cast<LPARAM>(&dialog));
+                if (!dialog) Sleep(20);
+            }
+            if (!dialog) return;
+            char text[64] = {};
+            SendMessageA(GetDlgItem(dialog, cmb1), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+            filter = text;
+            // The file name box.
+            SendMessageA(GetDlgItem(dialog, cmb13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(program.c_str()));
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            answered = true;
+        });
+        ::Click(*editor.Page(), IDC_APP_BROWSE);
+        user.join();
+        boxText = PathBox(editor).GetWindowText().GetString();
+        ::Click(*editor.Page(), IDCANCEL);
+    });
+    ASSERT_TRUE(answered) << "no open-file dialog";
+    EXPECT_EQ(filter, "(*.exe)");
+    EXPECT_EQ(_stricmp(boxText.c_str(), program.c_str()), 0) << boxText;
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof current, current);
+    EXPECT_NE(_stricmp(current, folder.Path().c_str()), 0) << "the program's current folder stays";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Opens the banned-sites list, the pop-up exceptions list, the rule editor or the
 // stopped-pop-up alert over stores in a folder of their own, for a look at them under a
-// display: ListsDemo.exe [sites|popups|edit-site|edit-popup|alert]. Not a test; it runs
-// until it is ended.
+// display: ListsDemo.exe [sites|popups|edit-app|edit-site|edit-popup|alert]. Not a test;
+// it runs until it is ended.
 #include "DefaultSkin.h"
 #include "views/AclAddDlg.h"
 #include "views/AclPopup.h"
@@ -55,6 +55,11 @@ int main(int argc, char** argv) {
     }
     popups.SetFilterFlag(1);
     popups.Flush();
+    for (const char* path : {"C:\\Apps\\Web Browser.exe", "C:\\Apps\\Mail.exe"}) {
+        AppRuleRecord rule{};
+        lstrcpynA(rule.path, path, sizeof rule.path);
+        rules.AddRecord(&rule, ACL_LIST_APP);
+    }
 
     ViewContext context;
     context.skin = &DefaultSkin();
@@ -81,6 +86,12 @@ int main(int argc, char** argv) {
         host.CreateEx(0, nullptr, "Alert owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
         CAclPopupBlockMsg::Show(slot, self, &host, DefaultSkin());
         Pump();
+    } else if (mode == "edit-app") {
+        CAclAddDlg editor;
+        editor.SetUp("Tessarine -- Add Application Rule", "Please choose an application and its access right.",
+                     CAclAddDlg::ModeApplication);
+        editor.AppPage().SetRules(&rules);
+        editor.DoModal();
     } else {
         CAclAddDlg editor;
         const bool site = mode == "edit-site";
