@@ -68,9 +68,10 @@ DWORD CAclWeb::NextSiteNumber() const {
     return static_cast<DWORD>(m_grid.GetItemData(rows - 1, 0)) + 1;
 }
 
+// The header row is no site: a host whose text is the header's title is listed too.
 bool CAclWeb::AddRow(const BannedSiteRecord& site) {
     const CString host(site.text, static_cast<int>(strnlen(site.text, sizeof site.text)));
-    if (FindRowText(host, 0) >= 0) return false;
+    if (FindRowText(host, 1) >= 0) return false;
     const int row = m_grid.InsertRow("");
     if (row < 0) return false;
     m_grid.SetItemData(row, 0, static_cast<LPARAM>(site.number));
@@ -81,18 +82,27 @@ bool CAclWeb::AddRow(const BannedSiteRecord& site) {
     return true;
 }
 
+// A row shows a site only once the store holds it, with the number the store gave it:
+// Delete removes by that number.
+int CAclWeb::StoreSite(const BannedSiteRecord& site) {
+    DWORD number = 0;
+    const int added = m_rules->AddRecord(&site, ACL_LIST_SITE, &number);
+    if (added != ACL_OK) return added;
+    if (const BYTE* stored = m_rules->FindRecord(number, ACL_LIST_SITE))
+        AddRow(*reinterpret_cast<const BannedSiteRecord*>(stored));
+    return added;
+}
+
 // A host from a session slot may be longer than the field: it keeps its first 63
 // characters, as the site query does with a site text.
 void CAclWeb::OnAddSite(const CString& host) {
+    if (!m_rules) return;
     BannedSiteRecord record{};
     lstrcpynA(record.text, host, sizeof record.text);
     record.number = NextSiteNumber();
-    if (m_rules) {
-        // A host that the list holds already is refused there; the row stays as it is.
-        m_rules->AddRecord(&record, ACL_LIST_SITE);
-        m_rules->Save();
-    }
-    AddRow(record);
+    // A host that the list holds already is refused there; the file is saved unchanged.
+    StoreSite(record);
+    m_rules->Save();
     m_grid.Invalidate(FALSE);
 }
 
@@ -109,18 +119,16 @@ void CAclWeb::OnAdd() {
     BannedSiteRecord record{};
     record.number = NextSiteNumber();
     if (!RunEditor(record) || !m_rules) return;
-    const int added = m_rules->AddRecord(&record, ACL_LIST_SITE);
+    const int added = StoreSite(record);
     if (added == ACL_ALREADY_EXISTS) {
         for (int row = FindRowText(record.text, 1); row >= 0; row = FindRowText(record.text, row + 1)) SelectRow(row);
         return;
     }
-    // Only a site that the store took gets a row: the list never shows what it does not hold.
     if (added != ACL_OK) {
         AfxMessageBox(CAclFile::GetErrorText(added));
         return;
     }
     m_rules->Save();
-    AddRow(record);
     SelectRow(m_grid.GetRowCount() - 1);
     m_grid.Invalidate(FALSE);
 }

@@ -17,9 +17,11 @@ public:
     // Creates the window hidden; it stays until it is deleted.
     BOOL Create();
 
-    // Appends the site's row unless a row shows its host text already; true when added.
+    // Appends the site's row unless a data row shows its host text already; true when
+    // added. The row keeps the record's number.
     bool AddRow(const BannedSiteRecord& site);
-    // The number the next site gets: the last row's number plus 1.
+    // The number the editor's new site starts with: the last row's number plus 1; the
+    // store gives the number the site keeps.
     DWORD NextSiteNumber() const;
 
     void AddSiteRow(const BannedSiteRecord& site) override { AddRow(site); }
@@ -47,6 +49,8 @@ protected:
 
 private:
     void OnAddSite(const CString& host);
+    // Adds the site to list 7 and, once the store holds it, its row; the store's result.
+    int StoreSite(const BannedSiteRecord& site);
     void FillGrid();
     void WriteOption(size_t offset, BYTE value);
 

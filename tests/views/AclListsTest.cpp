@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -290,6 +291,90 @@ TEST_F(AclListsTest, AddThroughTheEditorStoresTheSiteOrSelectsTheListedOne) {
     EXPECT_EQ(list.Grid().GetRowCount(), 3);
     EXPECT_EQ(rules.FindRecord(3, ACL_LIST_SITE), nullptr);
     EXPECT_TRUE(TestApp().boxes.empty());
+}
+
+// Rows used to number new sites after the last row, and to skip a host that read like the
+// header's title: the store kept numbering on, a row then carried a hidden record's
+// number, and Delete removed that record instead of the row's. Every row carries the
+// number the store gave its site, from either way in.
+TEST_F(AclListsTest, EveryRowCarriesTheNumberTheStoreGaveItsSite) {
+    struct Way {
+        const char* name;
+        std::function<void(CTestAclWeb&, const char*)> add;
+    } ways[] = {
+        {"from the net-state view",
+         [](CTestAclWeb& list, const char* host) {
+             const CString text(host);
+             list.SendMessage(WM_ADD_BANNED_SITE, 0, reinterpret_cast<LPARAM>(&text));
+         }},
+        {"through the editor",
+         [](CTestAclWeb& list, const char* host) {
+             list.answer = std::make_unique<BannedSiteRecord>(Site(host));
+             list.Press(IDC_LIST_ADD);
+         }},
+    };
+    struct Start {
+        const char* name;
+        bool twice;  // the rule file lists a host twice
+    } starts[] = {{"an empty list", false}, {"a host listed twice", true}};
+    // The texts of list 7 by number, as the store holds them.
+    auto stored = [&] {
+        std::map<DWORD, std::string> sites;
+        for (DWORD number = 1; number < 20; ++number) {
+            if (const BYTE* site = rules.FindRecord(number, ACL_LIST_SITE))
+                sites[number] = reinterpret_cast<const BannedSiteRecord*>(site)->text;
+        }
+        return sites;
+    };
+    for (const Way& way : ways) {
+        for (const Start& start : starts) {
+            SCOPED_TRACE(std::string(way.name) + ", " + start.name);
+            web.reset();
+            for (DWORD number = 1; number < 20; ++number) rules.DeleteRecord(number, ACL_LIST_SITE);
+            std::vector<std::string> shown;
+            if (start.twice) {
+                for (const char* text : {"twice.example", "copy.example"}) {
+                    BannedSiteRecord site = Site(text);
+                    ASSERT_EQ(ACL_OK, rules.AddRecord(&site, ACL_LIST_SITE));
+                }
+                auto* copy = reinterpret_cast<BannedSiteRecord*>(rules.FindRecord(2, ACL_LIST_SITE));
+                ASSERT_NE(copy, nullptr);
+                lstrcpynA(copy->text, "twice.example", sizeof copy->text);
+                shown.push_back("twice.example");
+            }
+            CTestAclWeb& list = OpenWeb();
+            way.add(list, "URL or IP");
+            way.add(list, "ads.example.com");
+            shown.push_back("URL or IP");
+            shown.push_back("ads.example.com");
+            ASSERT_EQ(RowTexts(list), shown);
+            const std::map<DWORD, std::string> sites = stored();
+            for (int row = 1; row < list.Grid().GetRowCount(); ++row) {
+                const auto site = sites.find(static_cast<DWORD>(list.Grid().GetItemData(row, 0)));
+                ASSERT_NE(site, sites.end()) << "row " << row;
+                EXPECT_EQ(site->second, std::string(list.Grid().GetItemText(row, 0).GetString()));
+            }
+            list.ClickRow(list.Grid().GetRowCount() - 1);
+            list.Press(IDC_LIST_DELETE);
+            std::vector<std::string> left;
+            for (const auto& site : stored()) left.push_back(site.second);
+            std::vector<std::string> expected = start.twice ? std::vector<std::string>{"twice.example", "twice.example"}
+                                                            : std::vector<std::string>{};
+            expected.push_back("URL or IP");
+            EXPECT_EQ(left, expected) << "Delete removed the row's own site";
+        }
+    }
+}
+
+// A host the store does not take gets no row: the list never shows what it does not hold.
+TEST_F(AclListsTest, AHostTheStoreRefusesFromTheNetStateViewGetsNoRow) {
+    CAclFile unloaded;
+    web = std::make_unique<CTestAclWeb>(nullptr, &unloaded);
+    ASSERT_TRUE(web->Create());
+    const CString host("ads.example.com");
+    web->SendMessage(WM_ADD_BANNED_SITE, 0, reinterpret_cast<LPARAM>(&host));
+    EXPECT_EQ(web->Grid().GetRowCount(), 1);
+    EXPECT_TRUE(TestApp().boxes.empty()) << "the net-state view's add stays silent";
 }
 
 // A store that refuses the site for another reason than a listed host must not leave a
