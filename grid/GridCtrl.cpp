@@ -323,7 +323,7 @@ BOOL CGridCtrl::SetCellType(int row, int col, const CRuntimeClass* cellClass) {
 // Rows -----------------------------------------------------------------------------
 
 int CGridCtrl::InsertRow(LPCSTR heading, int, int position) {
-    if (position >= 0 && (position < m_nFixedRows || position >= m_nRows)) return -1;
+    if (position < -1 || (position >= 0 && (position < m_nFixedRows || position >= m_nRows))) return -1;
     m_idTopLeftCell.col = -1;
     ClearSelection();
     if (m_nCols == 0) SetColumnCount(1);
@@ -496,7 +496,7 @@ BOOL CGridCtrl::GetModified(int row, int col) const {
 
 CSize CGridCtrl::GetTextExtent(int row, int col, LPCSTR text) {
     CGridCellBase* cell = GetCell(row, col);
-    return cell ? cell->GetTextExtent(text) : m_cellDefault.GetTextExtent(text);
+    return cell ? cell->GetTextExtent(text) : CSize(0, 0);
 }
 
 // Modes ----------------------------------------------------------------------------
@@ -635,6 +635,7 @@ CGridCellBase* CGridCtrl::GetVirtualCell(int row, int col) const {
 // Sorting --------------------------------------------------------------------------
 
 void CGridCtrl::SetSortColumn(int col) {
+    if (col != -1 && (col < 0 || col >= m_nCols)) return;
     if (m_nSortColumn >= 0) RedrawCell(0, m_nSortColumn);
     m_nSortColumn = col;
     if (col >= 0) RedrawCell(0, col);

@@ -201,10 +201,7 @@ BOOL CGridCtrl::PaintCellNow(int row, int col, CDC* dc) {
 
 BOOL CGridCtrl::RedrawCell(int row, int col) {
     CRect rect;
-    if (!IsWindow() || !m_bAllowDraw || !IsValid(row, col) || !IsCellVisible(row, col) ||
-        !GetCellRect(row, col, &rect)) {
-        return FALSE;
-    }
+    if (!IsWindow() || !m_bAllowDraw || !IsCellVisible(row, col) || !GetCellRect(row, col, &rect)) return FALSE;
     rect.right++;
     rect.bottom++;
     InvalidateRect(&rect, TRUE);
@@ -339,7 +336,7 @@ CGridCellRange CGridCtrl::GetVisibleNonFixedCellRange(LPRECT rect, BOOL forceRec
 }
 
 BOOL CGridCtrl::IsCellVisible(int row, int col) {
-    if (!IsWindow()) return FALSE;
+    if (!IsWindow() || !IsValid(row, col)) return FALSE;
     const CGridCellId topLeft = GetTopLeftNonFixedCell();
     if ((row >= m_nFixedRows && row < topLeft.row) || (col >= m_nFixedCols && col < topLeft.col)) return FALSE;
     CRect client;
@@ -582,7 +579,7 @@ void CGridCtrl::OnSize(UINT type, int cx, int cy) {
 }
 
 void CGridCtrl::EnsureVisible(int row, int col) {
-    if (!m_bAllowDraw) return;
+    if (!m_bAllowDraw || !IsValid(row, col)) return;
     HWND focus = ::GetFocus();
     const CGridCellRange visible = GetVisibleNonFixedCellRange();
 

@@ -84,7 +84,7 @@ void CGridCtrl::ClearSelectedText() {
 
 void CGridCtrl::ApplyCellText(int row, int col, const CString& text, bool now) {
     const CString old = GetItemText(row, col);
-    if (old == text) return;
+    if (!IsValid(row, col) || old == text) return;
     SetItemText(row, col, text);
     if (ValidateEdit(row, col, text) && SendNotifyToOwner(row, col, LVN_ENDLABELEDIT) >= 0) {
         SetModified(TRUE, row, col);

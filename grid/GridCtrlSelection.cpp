@@ -45,7 +45,8 @@ void CGridCtrl::ClearSelection() {
 
 CGridCellId CGridCtrl::SetFocusCell(int row, int col) {
     CGridCellId cell(row, col);
-    if (cell == m_idCurrentCell) return m_idCurrentCell;
+    // The focus goes to a cell of the grid or to none; any other position changes nothing.
+    if (cell == m_idCurrentCell || (!IsValid(cell) && cell != CGridCellId())) return m_idCurrentCell;
     if (row != -1 && row < m_nFixedRows) cell.row = m_nFixedRows;
     if (col != -1 && col < m_nFixedCols) cell.col = m_nFixedCols;
     // Moved past the fixed area into no cell: no focus cell at all.
@@ -71,5 +72,5 @@ CGridCellId CGridCtrl::SetFocusCell(int row, int col) {
 }
 
 BOOL CGridCtrl::IsCellEditable(int row, int col) const {
-    return m_bEditable && !(GetItemState(row, col) & GVIS_READONLY);
+    return m_bEditable && IsValid(row, col) && !(GetItemState(row, col) & GVIS_READONLY);
 }

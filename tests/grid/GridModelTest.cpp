@@ -177,6 +177,7 @@ TEST(GridRows, InsertRowPositions) {
     } cases[] = {
         {"append", -1, 3}, {"between data rows", 2, 2}, {"first data row", 1, 1},
         {"into the header", 0, -1}, {"at the row count", 3, -1}, {"past the end", 9, -1},
+        {"before the first row", -5, -1},
     };
     for (const Case& c : cases) {
         CGridCtrl grid;

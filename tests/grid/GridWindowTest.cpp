@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -328,6 +330,157 @@ TEST(GridVirtualWindow, OwnerHearsTheRangesReadAndCompletesTheCells) {
     EXPECT_EQ(std::make_pair(0, 1), hints[0]);
     EXPECT_EQ(std::make_pair(-1, -1), hints[1]);
 }
+
+// ---------------------------------------------------------------------------- out of range
+// Every operation that takes a row or a column answers false, 0 or -1 for a position
+// outside the grid, and changes nothing: no cell, size, selection, focus, scroll position
+// or notification. Reads past the size arrays stop the test program.
+struct OutOfRange {
+    const char* name;
+    enum Axis { Rows = 1, Columns = 2, Both = 3 } axis;
+    std::function<bool(CGridCtrl& grid, int row, int col)> refused;
+};
+
+std::string Snapshot(CGridOwner& owner) {
+    CGridCtrl& grid = owner.grid;
+    const CGridCellId focus = grid.GetFocusCell();
+    return "focus " + std::to_string(focus.row) + "," + std::to_string(focus.col) +
+           " selected " + std::to_string(grid.GetSelectedCount()) +
+           " scrolled " + std::to_string(grid.GetScrollPos32(SB_VERT)) + "," +
+           std::to_string(grid.GetScrollPos32(SB_HORZ)) + " modified " + std::to_string(grid.GetModified()) +
+           " sort " + std::to_string(grid.GetSortColumn()) + " counts " + std::to_string(grid.GetRowCount()) + "," +
+           std::to_string(grid.GetColumnCount()) + " height " + std::to_string(grid.GetVirtualHeight()) +
+           " width " + std::to_string(grid.GetVirtualWidth()) + " notified '" + owner.Record() + "'" +
+           " editor " + std::to_string(::GetDlgItem(grid.GetSafeHwnd(), 8) != nullptr);
+}
+
+class GridOutOfRange : public ::testing::TestWithParam<OutOfRange> {};
+
+TEST_P(GridOutOfRange, RefusedWithoutChange) {
+    CGridOwner owner(30, 3);
+    CGridCtrl& grid = owner.grid;
+    grid.SetEditable(TRUE);
+    grid.SetFocusCell(12, 1);
+    grid.SelectRange(12, 0, 12, 2);
+    grid.SendMessage(WM_VSCROLL, SB_PAGEDOWN);  // a position inside the grid lies out of view
+    grid.SetModified(FALSE);
+    owner.Forget();
+    const std::string before = Snapshot(owner);
+
+    const OutOfRange& probe = GetParam();
+    std::vector<std::pair<int, int>> positions;
+    for (int outside : {-1, grid.GetRowCount(), grid.GetRowCount() + 5}) {
+        if (probe.axis & OutOfRange::Rows) positions.emplace_back(outside, 1);
+    }
+    for (int outside : {-1, grid.GetColumnCount(), grid.GetColumnCount() + 5}) {
+        if (probe.axis & OutOfRange::Columns) positions.emplace_back(1, outside);
+    }
+    for (const auto& at : positions) {
+        EXPECT_TRUE(probe.refused(grid, at.first, at.second)) << at.first << "," << at.second;
+        EXPECT_EQ(before, Snapshot(owner)) << at.first << "," << at.second;
+    }
+}
+
+CCanvas24& Canvas() {
+    static CCanvas24 canvas(400, 300, RGB(0, 0, 0));
+    return canvas;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GridOutOfRange,
+    ::testing::Values(
+        OutOfRange{"GetCell", OutOfRange::Both, [](CGridCtrl& g, int r, int c) { return !g.GetCell(r, c); }},
+        OutOfRange{"IsCellVisible", OutOfRange::Both, [](CGridCtrl& g, int r, int c) { return !g.IsCellVisible(r, c); }},
+        OutOfRange{"PaintCellNow", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) { return !g.PaintCellNow(r, c) && !g.PaintCellNow(r, c, &Canvas().Dc()); }},
+        OutOfRange{"RedrawCell", OutOfRange::Both, [](CGridCtrl& g, int r, int c) { return !g.RedrawCell(r, c); }},
+        OutOfRange{"GetCellOrigin", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) {
+                       CPoint origin;
+                       return !g.GetCellOrigin(r, c, &origin);
+                   }},
+        OutOfRange{"GetCellRect", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) {
+                       CRect rect;
+                       return !g.GetCellRect(r, c, &rect);
+                   }},
+        OutOfRange{"GetCellRelativePoint", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) { return g.GetCellRelativePoint(r, c, CPoint(50, 50)) == CPoint(0, 0); }},
+        OutOfRange{"SetItemText", OutOfRange::Both, [](CGridCtrl& g, int r, int c) { return !g.SetItemText(r, c, "x"); }},
+        OutOfRange{"GetItemText", OutOfRange::Both, [](CGridCtrl& g, int r, int c) { return g.GetItemText(r, c).IsEmpty(); }},
+        OutOfRange{"SetItemData", OutOfRange::Both, [](CGridCtrl& g, int r, int c) { return !g.SetItemData(r, c, 5); }},
+        OutOfRange{"GetItemData", OutOfRange::Both, [](CGridCtrl& g, int r, int c) { return g.GetItemData(r, c) == 0; }},
+        OutOfRange{"SetItemState", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) { return !g.SetItemState(r, c, GVIS_SELECTED); }},
+        OutOfRange{"GetItemState", OutOfRange::Both, [](CGridCtrl& g, int r, int c) { return g.GetItemState(r, c) == 0; }},
+        OutOfRange{"SetItemColours", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) {
+                       return !g.SetItemBkColour(r, c, RGB(1, 2, 3)) && !g.SetItemFgColour(r, c, RGB(1, 2, 3));
+                   }},
+        OutOfRange{"SetItem", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) {
+                       GridItemRecord item;
+                       item.row = r;
+                       item.col = c;
+                       item.mask = GVIF_TEXT | GVIF_STATE;
+                       item.strText = "x";
+                       item.nState = GVIS_SELECTED;
+                       return !g.SetItem(&item);
+                   }},
+        OutOfRange{"SetModified", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) {
+                       if (r < 0 || c < 0) return true;  // -1 stands for the whole grid here
+                       g.SetModified(TRUE, r, c);
+                       return !g.GetModified(r, c);
+                   }},
+        OutOfRange{"IsCellSelected", OutOfRange::Both, [](CGridCtrl& g, int r, int c) { return !g.IsCellSelected(r, c); }},
+        OutOfRange{"IsCellEditable", OutOfRange::Both, [](CGridCtrl& g, int r, int c) { return !g.IsCellEditable(r, c); }},
+        OutOfRange{"SetCellType", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) { return !g.SetCellType(r, c, RUNTIME_CLASS(CGridCell)); }},
+        OutOfRange{"SetFocusCell", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) { return g.SetFocusCell(r, c) == CGridCellId(12, 1); }},
+        OutOfRange{"EnsureVisible", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) {
+                       g.EnsureVisible(r, c);
+                       return true;
+                   }},
+        OutOfRange{"GetTextExtent", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) { return g.GetTextExtent(r, c, "text") == CSize(0, 0); }},
+        OutOfRange{"ChangeCellText", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) {
+                       g.ChangeCellText(r, c, "x");
+                       return true;
+                   }},
+        OutOfRange{"OnEditCell", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) {
+                       g.OnEditCell(r, c, CPoint(-1, -1), 'x');
+                       return true;
+                   }},
+        OutOfRange{"OnEndEditCell", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) {
+                       g.OnEndEditCell(r, c, "x");
+                       return true;
+                   }},
+        OutOfRange{"SelectRange", OutOfRange::Both,
+                   [](CGridCtrl& g, int r, int c) {
+                       g.SelectRange(r, c, r, c, FALSE, FALSE);
+                       return true;
+                   }},
+        OutOfRange{"RowHeight", OutOfRange::Rows,
+                   [](CGridCtrl& g, int r, int) { return g.GetRowHeight(r) == -1 && !g.SetRowHeight(r, 5); }},
+        OutOfRange{"AutoSizeRow", OutOfRange::Rows, [](CGridCtrl& g, int r, int) { return !g.AutoSizeRow(r); }},
+        OutOfRange{"DeleteRow", OutOfRange::Rows, [](CGridCtrl& g, int r, int) { return !g.DeleteRow(r); }},
+        OutOfRange{"InsertRow", OutOfRange::Rows,
+                   [](CGridCtrl& g, int r, int) { return r == -1 || g.InsertRow("x", 1, r) == -1; }},
+        OutOfRange{"ColumnWidth", OutOfRange::Columns,
+                   [](CGridCtrl& g, int, int c) { return g.GetColumnWidth(c) == -1 && !g.SetColumnWidth(c, 5); }},
+        OutOfRange{"AutoSizeColumn", OutOfRange::Columns, [](CGridCtrl& g, int, int c) { return !g.AutoSizeColumn(c); }},
+        OutOfRange{"Sorting", OutOfRange::Columns,
+                   [](CGridCtrl& g, int, int c) {
+                       g.SetSortColumn(c);
+                       return !g.SortTextItems(c, TRUE);
+                   }}),
+    [](const ::testing::TestParamInfo<OutOfRange>& info) { return std::string(info.param.name); });
 
 TEST(GridWheel, LinesSettingIsReadWithinItsBytes) {
     struct Case {
