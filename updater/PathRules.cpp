@@ -24,6 +24,16 @@ bool IsDeviceName(const std::string& name) {
     return numbered && stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9';
 }
 
+// The form of the short names the platform makes up for long ones ("TESSAR~1.EXE"): on
+// a disk that keeps them, such a name may open another file than its own.
+bool IsShortNameForm(const std::string& name) {
+    const size_t dot = name.find('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    return stem.find('~') != std::string::npos && stem.size() <= 8 && extension.size() <= 3 &&
+           extension.find('.') == std::string::npos;
+}
+
 bool HasReservedCharacter(const std::string& name) {
     for (char c : name)
         if (static_cast<unsigned char>(c) < 32 || std::strchr("<>:\"/\\|?*", c) != nullptr)
@@ -40,7 +50,7 @@ bool IsPlainFileName(const std::string& name) {
     // and "..." the folder itself.
     if (name.back() == '.' || name.back() == ' ')
         return false;
-    return !IsDeviceName(name);
+    return !IsDeviceName(name) && !IsShortNameForm(name);
 }
 
 bool IsDownloadUrl(const std::string& url) {

@@ -4,7 +4,8 @@
 #include <string>
 
 // A name that can only mean a file directly inside the program folder: no folder
-// part, no drive or stream, no "." or "..", no device name, no reserved character.
+// part, no drive or stream, no "." or "..", no device name, no reserved character, and
+// not in the form of a short name, which may stand for another file.
 bool IsPlainFileName(const std::string& name);
 
 // An http or https address with a host; the platform's own check accepts anything.

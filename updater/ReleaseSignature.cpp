@@ -92,7 +92,7 @@ bool DigestPayload(HANDLE payload, std::string& hexDigest) {
 
 std::string MakeSignedStatement(const std::string& component, const ReleaseEntry& release,
                                 const std::string& payloadHexDigest) {
-    return "UpDate release signature 2\n"
+    return "UpDate release signature 3\n"
            "component=" + component + "\n" +
            "targetfilename=" + release.targetFileName + "\n" +
            "mainversion=" + std::to_string(release.mainVersion) + "\n" +
@@ -102,6 +102,8 @@ std::string MakeSignedStatement(const std::string& component, const ReleaseEntry
            "action=" + std::to_string(release.action) + "\n" +
            "checkurl=" + release.checkUrl + "\n" +
            "updateinternal=" + std::to_string(release.updateInterval) + "\n" +
+           "beforeinfo=" + release.beforeInfo + "\n" +
+           "afterinfo=" + release.afterInfo + "\n" +
            "sha256=" + payloadHexDigest + "\n";
 }
 

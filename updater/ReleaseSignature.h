@@ -6,7 +6,7 @@
 // SHA-256) by the publisher's key over the bytes of this statement, each line ending
 // in one line feed:
 //
-//     UpDate release signature 2
+//     UpDate release signature 3
 //     component=<the component's section name in "fileversion.ini">
 //     targetfilename=<the release's "targetfilename", as written>
 //     mainversion=<the release's "mainversion", decimal>
@@ -16,11 +16,16 @@
 //     action=<the release's "action", decimal>
 //     checkurl=<the release's "checkurl", as written>
 //     updateinternal=<the release's "updateinternal", decimal>
+//     beforeinfo=<the release's "beforeinfo", as read>
+//     afterinfo=<the release's "afterinfo", as read>
 //     sha256=<SHA-256 of the payload, 64 lower-case hexadecimal digits>
 //
-// So a release is bound to its component and to every key that chose it or that
-// decides the component's next check: served under another component's address, or
-// with any of these keys changed, it no longer verifies.
+// So a release is bound to its component, to every key that chose it, that decides
+// what is done with the payload or the component's next check, and to the words shown
+// to the user in its name: served under another component's address, or with any of
+// these keys changed, it no longer verifies. Besides the signature's own two keys only
+// "downloadurl" stays free, so a release can move to another server: it decides where
+// the bytes come from, never what is done with them.
 //
 // The publisher's public key is the file kPublisherKeyFile in the program folder: the
 // platform's public-key blob of an RSA signature key of at least 2048 bits.

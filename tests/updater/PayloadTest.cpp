@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class PayloadTest : public ::testing::Test {
@@ -26,6 +28,9 @@ protected:
         m_release.dependMiniVersion = 2;
         m_release.checkUrl = "http://updates.invalid/next.ini";
         m_release.updateInterval = 7;
+        m_release.beforeInfo = "Install version 1.7?";
+        m_release.afterInfo = "Version 1.7 is installed.";
+        m_release.downloadUrl = "http://updates.invalid/payload.bin";
         m_folder.Write("payload.bin", "new program contents");
         ASSERT_TRUE(SignPayload(s_private, m_folder.File("payload.bin"), kComponent, m_release, m_release.verifyCode));
     }
@@ -56,8 +61,11 @@ TEST_F(PayloadTest, SignedPayloadVerifies) {
     EXPECT_TRUE(Verify(upperCase));
 }
 
-TEST_F(PayloadTest, SignatureCoversNameVersionsDependencyActionAndNextCheck) {
+TEST_F(PayloadTest, SignatureCoversEveryKeyButTheDownloadAddress) {
     struct Case { const char* what; void (*change)(ReleaseEntry&); } cases[] = {
+        {"words before", [](ReleaseEntry& r) { r.beforeInfo = "Urgent: please call 555-0100 to renew."; }},
+        {"words after", [](ReleaseEntry& r) { r.afterInfo = "Now call 555-0100."; }},
+        {"words before moved after", [](ReleaseEntry& r) { std::swap(r.beforeInfo, r.afterInfo); }},
         {"target name", [](ReleaseEntry& r) { r.targetFileName = "Other.exe"; }},
         {"main version", [](ReleaseEntry& r) { r.mainVersion = 2; }},
         {"mini version", [](ReleaseEntry& r) { r.miniVersion = 6; }},
@@ -80,6 +88,10 @@ TEST_F(PayloadTest, SignatureCoversNameVersionsDependencyActionAndNextCheck) {
         c.change(changed);
         EXPECT_FALSE(Verify(changed)) << c.what;
     }
+    // Where the bytes come from is free: a release may move to another server.
+    ReleaseEntry moved = m_release;
+    moved.downloadUrl = "http://mirror.invalid/payload.bat";
+    EXPECT_TRUE(Verify(moved));
 }
 
 // A release signed for the firewall program is no release of another component, even
@@ -175,4 +187,21 @@ TEST_F(PayloadTest, PayloadCannotBeRewrittenWhileHeld) {
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                   nullptr));
     EXPECT_FALSE(writer.IsValid());
+}
+
+// On a disk with short names "TESSAR~1.EXE" opens "Tessarine.exe": the copy must not
+// replace the program under its other name.
+TEST_F(PayloadTest, ShortNameOfAnotherFileIsRefused) {
+    m_folder.Write("Tessarine.exe", "old program");
+    char shortPath[MAX_PATH] = {};
+    ASSERT_NE(GetShortPathNameA(m_folder.File("Tessarine.exe").c_str(), shortPath, MAX_PATH), 0u);
+    const std::string alias = std::string(shortPath).substr(std::string(shortPath).find_last_of('\\') + 1);
+    ASSERT_STRCASENE(alias.c_str(), "Tessarine.exe") << "this disk keeps no short names";
+    ReleaseEntry release = m_release;
+    release.targetFileName = alias;
+    PayloadFile payload;
+    ASSERT_TRUE(payload.Open(m_folder.File("payload.bin")));
+    EXPECT_EQ(ApplyPayloadActions(release, payload, m_folder.Path()), kApplyFailed) << alias;
+    EXPECT_EQ(m_folder.Read("Tessarine.exe"), "old program") << alias;
+    EXPECT_EQ(m_folder.CountFiles(), 2) << alias;
 }

@@ -266,7 +266,9 @@ TEST(PathRules, OnlyPlainFileNamesAreTargets) {
         {"file.exe:stream", false}, {"CON", false}, {"nul.txt", false}, {"com1", false}, {"LPT9.dat", false},
         {"COM0.dat", true}, {"CONSOLE.txt", true}, {"conin$", false}, {"what?.exe", false}, {"a*b", false},
         {"a<b", false}, {"a|b", false}, {"quote\".exe", false}, {"trailing.", false}, {"trailing ", false},
-        {"tab\there", false},
+        {"tab\there", false}, {"TESSAR~1.EXE", false}, {"tessar~1.exe", false}, {"TESSA~XY.EXE", false},
+        {"ZV~1.DAT", false}, {"UPDATE~1", false}, {"TESS~1.EXEC", true}, {"long~name.exe", true},
+        {"A~B.C.D", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsPlainFileName(c.name), c.plain) << '"' << c.name << '"';
