@@ -1,10 +1,12 @@
 #include "PacketMonitor.h"
 
+#include "../framework/Handle.h"
 #include "../framework/WinThread.h"
 
 #include "AclFile.h"
 #include "AclPopupFile.h"
 #include "Install.h"
+#include "Registry.h"
 #include "Utility.h"
 #include "WindowMessages.h"
 
@@ -108,11 +110,38 @@ void ScanSessionSlots() {
     }
 }
 
+// Says when the Winsock catalog may have changed, so that the repair walk, which reads
+// every entry from the registry, runs only then instead of on every pass. The first
+// question is always answered yes; without a watch on the catalog (its key cannot be
+// opened or watched) so is every one.
+class CCatalogWatch {
+public:
+    CCatalogWatch() : m_changed(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
+        if (m_changed.IsValid()) m_key.Open(HKEY_LOCAL_MACHINE, kCatalogEntriesKey, KEY_NOTIFY);
+    }
+
+    bool TakeChange() {
+        if (m_watching && WaitForSingleObject(m_changed, 0) != WAIT_OBJECT_0) return false;
+        // A notification is good for one change: it is asked for again before the walk,
+        // so that a change made while the walk runs is seen on the next pass.
+        m_watching = m_key && RegNotifyChangeKeyValue(m_key, TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET,
+                                                      m_changed, TRUE) == ERROR_SUCCESS;
+        return true;
+    }
+
+private:
+    CHandle m_changed;
+    CRegistryKey m_key;
+    bool m_watching = false;
+};
+
 DWORD WINAPI MonitorThread(void*) {
     AfxTrimThreadStack();
     g_session.alive = 1;
+    // Made on this thread: a watch ends with the thread that asked for it.
+    CCatalogWatch catalog;
     while (g_session.run) {
-        RepairCatalog();
+        if (catalog.TakeChange()) RepairCatalog();
         ScanSessionSlots();
         if (!WaitWhileRunning(g_session, kMonitorStepMs)) break;
     }
