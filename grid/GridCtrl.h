@@ -441,6 +441,8 @@ protected:
     // One step of the horizontal or vertical bar by a scroll code; the codes of both bars
     // share their values (SB_LINELEFT is SB_LINEUP...).
     void Scroll(int bar, UINT code);
+    // The client area as it would be without the scroll bars.
+    CRect ClientRectWithoutBars() const;
     // The bars and borders are drawn again with the next paint.
     void InvalidateFrame();
     // The client area right of the fixed columns or below the fixed rows.
@@ -532,6 +534,9 @@ protected:
 
     // Drawing.
     bool m_bFramePending = false;  // the frame is invalid and will be painted
+    // A nested WM_SIZE (the bars appearing change the client area) must not reset the
+    // bars again while they are being reset.
+    bool m_bSizing = false;
     CDC m_measureDc;
 
     // Focus, selection and the cached top-left cell. Selection keys hold the whole row

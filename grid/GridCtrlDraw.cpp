@@ -8,10 +8,6 @@
 
 namespace {
 
-// Shared by every grid of the process: a nested WM_SIZE (the bars appearing change the
-// client area) must not reset the bars again while they are being reset.
-bool g_sizing = false;
-
 int ScrollBarWidth() { return ::GetSystemMetrics(SM_CXVSCROLL); }
 int ScrollBarHeight() { return ::GetSystemMetrics(SM_CYHSCROLL); }
 
@@ -391,21 +387,24 @@ BOOL CGridCtrl::AutoSizeRow(int row, BOOL resetScroll) {
 
 // Scrolling ----------------------------------------------------------------------
 
+CRect CGridCtrl::ClientRectWithoutBars() const {
+    // A bar takes its room only when it fits, so the room left from the client area cannot
+    // tell a bar's width: the window's own frame can.
+    CRect window, frame(0, 0, 0, 0);
+    GetWindowRect(&window);
+    ::AdjustWindowRectEx(&frame, GetStyle() & ~(WS_VSCROLL | WS_HSCROLL), FALSE, GetExStyle());
+    return CRect(0, 0, std::max(0, window.Width() - frame.Width()), std::max(0, window.Height() - frame.Height()));
+}
+
 void CGridCtrl::ResetScrollBars() {
     m_idTopLeftCell.row = -1;
     if (!m_bAllowDraw || !IsWindow()) return;
-    CRect rect;
-    GetClientRect(&rect);
-    if (rect.IsRectEmpty()) return;
 
-    // The area the grid would have without its bars: a bar takes exactly its metric from
-    // the client area, so the pages below are the visible sizes to the pixel.
-    if (m_nBarState & 2) rect.right += ScrollBarWidth();
-    if (m_nBarState & 1) rect.bottom += ScrollBarHeight();
+    const CRect rect = ClientRectWithoutBars();
     const int fixedWidth = GetFixedColumnWidth();
     const int fixedHeight = GetFixedRowHeight();
     if (rect.right - rect.left <= fixedWidth || rect.bottom - rect.top <= fixedHeight) {
-        ShowScrollBar(SB_BOTH, FALSE);
+        ShowScrollBars(SB_BOTH, FALSE);
         return;
     }
 
@@ -428,11 +427,11 @@ void CGridCtrl::ResetScrollBars() {
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
     info.fMask = SIF_PAGE | SIF_RANGE;
-    info.nPage = m_nHScrollMax > 0 ? static_cast<UINT>(visibleWidth) : 0;
+    info.nPage = m_nHScrollMax > 0 ? static_cast<UINT>(std::max(0L, visibleWidth)) : 0;
     info.nMax = m_nHScrollMax;
     SetScrollInfo(SB_HORZ, &info, FALSE);
     info.fMask |= SIF_DISABLENOSCROLL;
-    info.nPage = m_nVScrollMax > 0 ? static_cast<UINT>(visibleHeight) : 0;
+    info.nPage = m_nVScrollMax > 0 ? static_cast<UINT>(std::max(0L, visibleHeight)) : 0;
     info.nMax = m_nVScrollMax;
     SetScrollInfo(SB_VERT, &info, FALSE);
     InvalidateFrame();
@@ -455,16 +454,12 @@ void CGridCtrl::ShowScrollBars(UINT bar, BOOL show) {
     const struct {
         UINT bar;
         int bit;
-    } bars[] = {{SB_HORZ, 1}, {SB_VERT, 2}};
+        DWORD style;
+    } bars[] = {{SB_HORZ, 1, WS_HSCROLL}, {SB_VERT, 2, WS_VSCROLL}};
     for (const auto& b : bars) {
         if (bar != b.bar && bar != SB_BOTH) continue;
-        if (show && !(m_nBarState & b.bit)) {
-            m_nBarState |= b.bit;
-            ShowScrollBar(b.bar, TRUE);
-        } else if (!show && (m_nBarState & b.bit)) {
-            m_nBarState &= ~b.bit;
-            ShowScrollBar(b.bar, FALSE);
-        }
+        if (((GetStyle() & b.style) != 0) != (show != FALSE)) ShowScrollBar(b.bar, show);
+        m_nBarState = show ? m_nBarState | b.bit : m_nBarState & ~b.bit;
     }
 }
 
@@ -569,13 +564,13 @@ void CGridCtrl::Scroll(int bar, UINT code) {
 }
 
 void CGridCtrl::OnSize(UINT type, int cx, int cy) {
-    if (g_sizing || !IsWindow()) return;
-    g_sizing = true;
+    if (m_bSizing || !IsWindow()) return;
+    m_bSizing = true;
     if (!m_DropTarget.IsRegistered()) m_DropTarget.Register(this);
     EndEditing();
     CWnd::OnSize(type, cx, cy);
     ResetScrollBars();
-    g_sizing = false;
+    m_bSizing = false;
 }
 
 void CGridCtrl::EnsureVisible(int row, int col) {

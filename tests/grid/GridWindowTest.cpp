@@ -22,26 +22,51 @@ namespace {
 constexpr int kRowHeight = 20;
 constexpr int kColWidth = 60;
 
+// Sizes a grid's window so that its client area, without bars, has this size. A bar that
+// does not fit takes no room, so the frame is measured on a grid without bars.
+void SizeClient(CGridCtrl& grid, int width, int height) {
+    static const CSize frame = [] {
+        CGridCtrl bare;
+        bare.Create(CRect(0, 0, 100, 100), TestHost(), IDC_GRID);
+        CRect client;
+        bare.GetClientRect(&client);
+        return CSize(100 - client.Width(), 100 - client.Height());
+    }();
+    grid.MoveWindow(0, 0, width + frame.cx, height + frame.cy);
+}
+
 // A grid of the given client size on the test host, each row kRowHeight high and each
 // column kColWidth wide.
+void OpenGrid(CGridCtrl& grid, int clientWidth, int clientHeight, int dataRows, int cols) {
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 10, 10), TestHost(), IDC_GRID));
+    SizeClient(grid, clientWidth, clientHeight);
+    FillBlankList(grid, dataRows, cols, kRowHeight, kColWidth);
+}
+
+// Which bars a grid shows, with each one's range and page.
+std::string Bars(CGridCtrl& grid) {
+    std::string text;
+    const struct {
+        int bar;
+        DWORD style;
+        const char* name;
+    } bars[] = {{SB_VERT, WS_VSCROLL, "vertical"}, {SB_HORZ, WS_HSCROLL, "horizontal"}};
+    for (const auto& b : bars) {
+        if (!(grid.GetStyle() & b.style)) continue;
+        SCROLLINFO info = {};
+        info.cbSize = sizeof info;
+        grid.GetScrollInfo(b.bar, &info, SIF_ALL);
+        text += std::string(b.name) + " " + std::to_string(info.nMax) + "/" + std::to_string(info.nPage) + " ";
+    }
+    return text.empty() ? "none" : text;
+}
+
 class GridWindow : public ::testing::Test {
 protected:
     void Open(int clientWidth, int clientHeight, int dataRows, int cols) {
-        ASSERT_TRUE(grid.Create(CRect(0, 0, 10, 10), TestHost(), IDC_GRID));
-        SizeClient(clientWidth, clientHeight);
-        FillBlankList(grid, dataRows, cols, kRowHeight, kColWidth);
+        OpenGrid(grid, clientWidth, clientHeight, dataRows, cols);
     }
-    // Sizes the window so that its client area, without bars, has this size.
-    void SizeClient(int width, int height) {
-        CRect window, client;
-        grid.GetWindowRect(&window);
-        grid.GetClientRect(&client);
-        int frameX = window.Width() - client.Width();
-        int frameY = window.Height() - client.Height();
-        if (grid.GetStyle() & WS_VSCROLL) frameX -= GetSystemMetrics(SM_CXVSCROLL);
-        if (grid.GetStyle() & WS_HSCROLL) frameY -= GetSystemMetrics(SM_CYHSCROLL);
-        grid.MoveWindow(0, 0, width + frameX, height + frameY);
-    }
+    void SizeClient(int width, int height) { ::SizeClient(grid, width, height); }
     SCROLLINFO Bar(int bar) {
         SCROLLINFO info = {};
         grid.GetScrollInfo(bar, &info, SIF_ALL);
@@ -132,6 +157,49 @@ TEST_F(GridWindow, ShrinkingUntilOnlyTheHeaderFitsHidesBothBars) {
     SizeClient(200, kRowHeight);
     EXPECT_FALSE(HasBar(WS_VSCROLL));
     EXPECT_FALSE(HasBar(WS_HSCROLL));
+}
+
+TEST_F(GridWindow, AfterAnyResizeTheBarsAreThoseOfANewGridOfThatSize) {
+    Open(300, 150, 20, 6);
+    const struct {
+        int width, height;
+    } sizes[] = {
+        {300, kRowHeight}, {300, 150}, {300, 5},   {300, 150}, {100, 150}, {300, 150}, {100, kRowHeight},
+        {300, 150},        {400, 150}, {300, 150}, {300, 25},  {300, 150}, {10, 10},   {0, 0},
+        {300, 150},
+    };
+    for (const auto& size : sizes) {
+        SizeClient(size.width, size.height);
+        CGridCtrl fresh;
+        OpenGrid(fresh, size.width, size.height, 20, 6);
+        EXPECT_EQ(Bars(fresh), Bars(grid)) << size.width << " x " << size.height;
+    }
+    // The last row can be reached again.
+    grid.EnsureVisible(20, 0);
+    CRect last, client;
+    ASSERT_TRUE(grid.GetCellRect(20, 0, &last));
+    grid.GetClientRect(&client);
+    EXPECT_LE(last.bottom, client.bottom);
+}
+
+// A grid being sized ends its editing, and the owner may answer the edit's end by sizing
+// another list: that list takes its new size as any resize.
+TEST(GridResize, AnotherGridSizedMeanwhileTakesItsBars) {
+    CGridOwner owner;
+    CGridCtrl other;
+    OpenGrid(other, 300, kRowHeight, 20, 6);
+    owner.onNotify = [&](int code, int, int) {
+        if (code == static_cast<int>(LVN_ENDLABELEDIT)) SizeClient(other, 300, 150);
+    };
+    owner.grid.SetItemState(2, 1, 0);
+    owner.Click(CGridOwner::Centre(2, 1));
+    owner.Key(VK_F2);
+    ::SendMessageA(::GetDlgItem(owner.grid.GetSafeHwnd(), 8), WM_CHAR, 'x', 1);
+    owner.grid.MoveWindow(0, 0, 390, 290);
+    ASSERT_STREQ("textx", owner.grid.GetItemText(2, 1)) << "sizing ended the edit";
+    CGridCtrl fresh;
+    OpenGrid(fresh, 300, 150, 20, 6);
+    EXPECT_EQ(Bars(fresh), Bars(other));
 }
 
 TEST_F(GridWindow, WheelNotchScrollsThreeLinesUp) {
