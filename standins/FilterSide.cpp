@@ -8,6 +8,9 @@ namespace standin {
 namespace {
 
 const DWORD kPollMs = 10;
+const char kClaimMutexName[] = "STANDIN_FILTER_SIDE_CLAIMS";
+const int kSlotIndexBits = 10;
+static_assert(kSessionSlotCount <= 1 << kSlotIndexBits, "the index fits in the identity's low bits");
 
 bool IsQueryState(BYTE state)
 {
@@ -25,6 +28,26 @@ size_t ViewSize(const void* view)
 }
 
 } // namespace
+
+ClaimLock::ClaimLock() : mutex_(CreateMutexA(nullptr, FALSE, kClaimMutexName))
+{
+    // A player that ended while it held the lock leaves it abandoned, and taken by this wait.
+    if (mutex_)
+        WaitForSingleObject(mutex_, INFINITE);
+}
+
+ClaimLock::~ClaimLock()
+{
+    if (!mutex_)
+        return;
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+}
+
+DWORD NextIdentity(DWORD previous, int slot)
+{
+    return (((previous >> kSlotIndexBits) + 1) << kSlotIndexBits) | DWORD(slot);
+}
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
 {
@@ -114,11 +137,12 @@ volatile SessionSlot* SessionMemory::Slot(int slot) const
 
 int SessionMemory::FillSlot(const SessionRequest& request)
 {
+    ClaimLock lock;
     for (int i = 0; i < kSessionSlotCount; ++i) {
         volatile SessionSlot* slot = Slot(i);
         if (!slot || slot->inUse != 0)
             continue;
-        slot->identity = nextIdentity_++ | (GetCurrentProcessId() << 16);
+        slot->identity = NextIdentity(slot->identity, i);
         slot->ruleNumber = request.ruleNumber;
         slot->siteFlag = request.siteFlag;
         slot->seenByNetState = 0;
@@ -139,6 +163,25 @@ int SessionMemory::FillSlot(const SessionRequest& request)
         return i;
     }
     return -1;
+}
+
+void SessionMemory::Renew(int slot, BYTE state)
+{
+    volatile SessionSlot* s = Slot(slot);
+    if (!s)
+        return;
+    ClaimLock lock;
+    s->identity = NextIdentity(s->identity, slot);
+    s->seenByNetState = 0;
+    s->result = 0;
+    MemoryBarrier();
+    s->state = state;
+}
+
+bool SessionMemory::WaitForSeen(int slot, DWORD timeoutMs) const
+{
+    volatile SessionSlot* s = Slot(slot);
+    return s && WaitFor([s] { return s->seenByNetState == 6; }, timeoutMs);
 }
 
 bool SessionMemory::WaitForState(int slot, BYTE state, DWORD timeoutMs) const
@@ -208,6 +251,7 @@ void PopupMemory::SetReportingProgram(const std::string& path)
 
 int PopupMemory::PostRequest(const std::string& pageSite, const std::string& popupUrl)
 {
+    ClaimLock lock;
     for (int i = 0; i < kPopupSlotCount; ++i) {
         volatile PopupSlot* slot = Slot(i);
         if (!slot || slot->state != kPopupFree)

@@ -58,6 +58,24 @@ struct SessionRequest {
     std::string remoteSite;
 };
 
+// Serialises the claims of free slots by every filter side of the prefix: players run
+// side by side, and two that took one free slot would each think it theirs.
+class ClaimLock {
+public:
+    ClaimLock();
+    ~ClaimLock();
+    ClaimLock(const ClaimLock&) = delete;
+    ClaimLock& operator=(const ClaimLock&) = delete;
+
+private:
+    HANDLE mutex_;
+};
+
+// A slot's next session identity. The low bits are the slot's index and the high bits
+// count its fillings, so an identity is never given twice, in any slot, by any process:
+// a window that still holds an earlier one never takes a later request for its own.
+DWORD NextIdentity(DWORD previous, int slot);
+
 class SessionMemory {
 public:
     // Create: for tests and demos that play the filter library too; Open: beside a
@@ -67,6 +85,11 @@ public:
 
     // Fills a free slot and hands it over; the slot index, or -1 when none is free.
     int FillSlot(const SessionRequest& request);
+    // Gives the slot to a new request of the state, with a new identity, without freeing
+    // it first, as a filter side that reuses a slot in place does.
+    void Renew(int slot, BYTE state);
+    // Waits until the net-state view has seen the slot.
+    bool WaitForSeen(int slot, DWORD timeoutMs) const;
     // Waits until the slot's state byte has the value.
     bool WaitForState(int slot, BYTE state, DWORD timeoutMs) const;
     // Waits until the program has answered the query in the slot; its result byte.
@@ -81,7 +104,6 @@ public:
 
 private:
     SharedView view_;
-    DWORD nextIdentity_ = 1;
 };
 
 class PopupMemory {

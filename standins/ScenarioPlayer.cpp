@@ -20,6 +20,9 @@
 //       path=TEXT site=TEXT remote=A.B.C.D rport=N lport=N sent=N received=N rule=N siteflag=N
 //   expect-state NAME STATE          waits until the slot's state is STATE
 //       (app, site, apptaken, sitetaken, open, closed, shut, or a number)
+//   expect-seen NAME                 waits until the net-state view has seen the slot
+//   renew NAME STATE                 gives the slot to a new request in that state, with a
+//                                    new identity, without freeing it first
 //   expect-answer NAME RESULT        waits until the query is answered, compares the result
 //       (pass 0, block 1, timeout 10, or a number)
 //   bytes NAME SENT RECEIVED         sets the slot's byte counts
@@ -165,6 +168,8 @@ private:
     Outcome Pause(const std::vector<std::string>& words);
     Outcome Session(const std::vector<std::string>& words);
     Outcome ExpectState(const std::vector<std::string>& words);
+    Outcome ExpectSeen(const std::vector<std::string>& words);
+    Outcome Renew(const std::vector<std::string>& words);
     Outcome ExpectAnswer(const std::vector<std::string>& words);
     Outcome Bytes(const std::vector<std::string>& words);
     Outcome Close(const std::vector<std::string>& words);
@@ -199,6 +204,8 @@ const Player::Command Player::kCommands[] = {
     {"pause", 2, 2, &Player::Pause},
     {"session", 2, 100, &Player::Session},
     {"expect-state", 3, 3, &Player::ExpectState},
+    {"expect-seen", 2, 2, &Player::ExpectSeen},
+    {"renew", 3, 3, &Player::Renew},
     {"expect-answer", 3, 3, &Player::ExpectAnswer},
     {"bytes", 4, 4, &Player::Bytes},
     {"close", 2, 3, &Player::Close},
@@ -354,6 +361,28 @@ Outcome Player::ExpectState(const std::vector<std::string>& words)
     if (!session_.WaitForState(slot, BYTE(state), timeoutMs_))
         return Unmet("slot " + words[1] + " is in state " + std::to_string(session_.Slot(slot)->state)
                      + ", not " + std::to_string(state));
+    return kDone;
+}
+
+Outcome Player::ExpectSeen(const std::vector<std::string>& words)
+{
+    const int slot = SlotNamed(sessions_, words[1]);
+    if (slot < 0)
+        return kBadScenario;
+    if (!session_.WaitForSeen(slot, timeoutMs_))
+        return Unmet("slot " + words[1] + " was not seen in time");
+    return kDone;
+}
+
+Outcome Player::Renew(const std::vector<std::string>& words)
+{
+    DWORD state = 0;
+    const int slot = SlotNamed(sessions_, words[1]);
+    if (slot < 0)
+        return kBadScenario;
+    if (!ParseNamed(words[2], kStates, 255, &state))
+        return Bad("bad state \"" + words[2] + "\"");
+    session_.Renew(slot, BYTE(state));
     return kDone;
 }
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,59 @@ TEST_F(FilterSideTest, FillingSkipsSlotsInUseAndStopsWhenFull)
     EXPECT_EQ(session.FillSlot(request), -1);
     EXPECT_EQ(session.Slot(kSessionSlotCount), nullptr);
     EXPECT_EQ(session.Slot(-1), nullptr);
+}
+
+// Players run side by side, each its own filter side over the one memory: none may take
+// a slot that another has just taken.
+TEST_F(FilterSideTest, FilterSidesFillingAtOnceEachGetSlotsOfTheirOwn)
+{
+    const int kSides = 8;
+    const int kFills = kSessionSlotCount / kSides;
+    std::vector<std::vector<int>> taken(kSides);
+    std::vector<std::thread> sides;
+    for (int side = 0; side < kSides; ++side)
+        sides.emplace_back([side, &taken] {
+            SessionMemory memory;
+            if (!memory.Open())
+                return;
+            SessionRequest request;
+            request.appPath = "side " + std::to_string(side);
+            for (int i = 0; i < kFills; ++i)
+                taken[side].push_back(memory.FillSlot(request));
+        });
+    for (std::thread& side : sides)
+        side.join();
+    std::set<int> slots;
+    for (int side = 0; side < kSides; ++side) {
+        ASSERT_EQ(taken[side].size(), size_t(kFills));
+        for (int slot : taken[side]) {
+            ASSERT_GE(slot, 0);
+            EXPECT_TRUE(slots.insert(slot).second) << "slot " << slot << " was taken twice";
+            EXPECT_EQ(CopyText(session.Slot(slot)->appPath, kTextSize), "side " + std::to_string(side));
+        }
+    }
+}
+
+// A new filter side in a process whose id an earlier one had, and every other slot, must
+// give identities no window still holds.
+TEST_F(FilterSideTest, AnIdentityIsNeverGivenTwice)
+{
+    std::set<DWORD> given;
+    for (int side = 0; side < 3; ++side) {
+        SessionMemory memory;
+        ASSERT_TRUE(memory.Open());
+        const int slot = memory.FillSlot(SessionRequest());
+        ASSERT_EQ(slot, 0);
+        EXPECT_TRUE(given.insert(DWORD(memory.Slot(slot)->identity)).second) << "filling " << side;
+        memory.Renew(slot, kStateSiteQuery);
+        EXPECT_TRUE(given.insert(DWORD(memory.Slot(slot)->identity)).second) << "renewal " << side;
+        EXPECT_EQ(memory.Slot(slot)->state, kStateSiteQuery);
+        memory.Slot(slot)->inUse = 0;
+    }
+    for (int i = 1; i < kSessionSlotCount; ++i) {
+        const int slot = session.FillSlot(SessionRequest());
+        EXPECT_TRUE(given.insert(DWORD(session.Slot(slot)->identity)).second) << "slot " << slot;
+    }
 }
 
 TEST_F(FilterSideTest, QueryIsAnsweredAndClosedSlotIsFreed)
