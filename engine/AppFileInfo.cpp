@@ -4,6 +4,8 @@
 
 #include <commdlg.h>
 
+#include <cctype>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -31,6 +33,26 @@ CString QueryVersionText(const std::vector<BYTE>& data, const Translation& t, co
     return static_cast<const char*>(value);
 }
 
+// Attributes of a file whose data a read may have to wait for: it is not on the disk
+// itself, or it is not file data at all.
+const DWORD kAttributeRecallOnOpen = 0x00040000;
+const DWORD kAttributeRecallOnDataAccess = 0x00400000;
+const DWORD kNotPlainData = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT |
+                            FILE_ATTRIBUTE_OFFLINE | kAttributeRecallOnOpen | kAttributeRecallOnDataAccess;
+
+// A name that opens a device in any folder, whatever its extension ("COM1.exe", "nul ").
+bool IsDeviceName(const char* name) {
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
+    size_t length = strcspn(name, ".:");
+    while (length > 0 && name[length - 1] == ' ') --length;
+    const CString base = CString(name, static_cast<int>(length)).MakeUpper();
+    for (const char* device : kDevices) {
+        if (base == device) return true;
+    }
+    return base.GetLength() == 4 && (base.Left(3) == "COM" || base.Left(3) == "LPT") && base[3] >= '1' &&
+           base[3] <= '9';
+}
+
 CString FormatTime(const FILETIME& fileTime) {
     FILETIME local;
     SYSTEMTIME time;
@@ -42,6 +64,21 @@ CString FormatTime(const FILETIME& fileTime) {
 }
 
 } // namespace
+
+bool IsLocalPlainFile(const CString& path) {
+    char full[MAX_PATH] = {};
+    char* name = nullptr;
+    const DWORD length = GetFullPathNameA(path, sizeof full, full, &name);
+    if (length == 0 || length >= sizeof full || !name) return false;
+    // A drive letter's path: "\\server\share", "\\.\device" and "\\?\" paths are not read.
+    if (!isalpha(static_cast<unsigned char>(full[0])) || full[1] != ':' || full[2] != '\\') return false;
+    const char root[] = {full[0], ':', '\\', '\0'};
+    const UINT drive = GetDriveTypeA(root);
+    if (drive != DRIVE_FIXED && drive != DRIVE_RAMDISK) return false;
+    if (IsDeviceName(name)) return false;
+    const DWORD attributes = GetFileAttributesA(full);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotPlainData) == 0;
+}
 
 CString FormatGroupedBytes(DWORD size) {
     CString digits;
@@ -63,7 +100,7 @@ CAppFileInfo::~CAppFileInfo() {
 
 int CAppFileInfo::Load(const CString& path) {
     if (IsOpen()) Close();
-    if (!Open(path, modeRead | typeBinary | shareDenyNone)) return -1;
+    if (!IsLocalPlainFile(path) || !Open(path, modeRead | typeBinary | shareDenyNone)) return -1;
 
     FILETIME created = {};
     GetFileTime(m_hFile, &created, nullptr, nullptr);

@@ -10,7 +10,8 @@ public:
     CAppFileInfo();
     virtual ~CAppFileInfo();
 
-    // 0, or -1 when the file cannot be opened (the texts then stay as they were).
+    // 0, or -1 when the file cannot be opened or is not a local plain file (the texts
+    // then stay as they were).
     int Load(const CString& path);
 
     CString GetDescription() const { return m_description; }
@@ -30,6 +31,12 @@ private:
     CString m_sizeText;
     DWORD m_size = 0;
 };
+
+// True when the path names a plain file on a local fixed disk. Only such a file is read
+// on the UI thread: a named pipe, a device, a network path or a file whose data lies
+// elsewhere (offline or in the cloud) can hold a read for as long as whoever serves it
+// likes, and a slot's path is whatever another process wrote there.
+bool IsLocalPlainFile(const CString& path);
 
 // "1,200,000 bytes": decimal digits grouped by three from the right.
 CString FormatGroupedBytes(DWORD size);

@@ -16,7 +16,7 @@ CString GetProgramDisplayName(const CString& path) {
 
 void CProgramIcon::Load(const CString& path) {
     Release();
-    HICON icon = ExtractIconA(AfxGetInstanceHandle(), path, 0);
+    HICON icon = IsLocalPlainFile(path) ? ExtractIconA(AfxGetInstanceHandle(), path, 0) : nullptr;
     // ExtractIcon answers 1 for a file that is not a program.
     if (icon == reinterpret_cast<HICON>(1)) icon = nullptr;
     m_fallback = icon == nullptr;

@@ -1,9 +1,12 @@
+#include "../support/HeldPipe.h"
 #include "../support/TestFolder.h"
 #include "../support/WholeFile.h"
 
 #include "../../engine/AppFileInfo.h"
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 namespace {
 
@@ -42,6 +45,43 @@ TEST(AppFileInfo, AMissingFileLeavesTheTextsAsTheyWere) {
     ASSERT_EQ(info.Load(OwnPath().c_str()), 0);
     EXPECT_EQ(info.Load("C:\\no\\such\\file.exe"), -1);
     EXPECT_STREQ(info.GetProductVersion(), "2.0 second");
+}
+
+// A path that is not a plain local file is never opened: each of these could hold a
+// read for as long as its holder likes, and a window reads it on the UI thread.
+TEST(AppFileInfo, OnlyPlainFilesOnLocalDisksAreRead) {
+    CHeldPipe pipe;
+    CTestFolder folder;
+    WriteFileBytes(folder.File("plain.dat"), std::vector<BYTE>(10, 1));
+    struct Case {
+        std::string path;
+        bool read;
+    } cases[] = {
+        {OwnPath(), true},
+        {folder.File("plain.dat"), true},
+        {pipe.Path(), false},
+        {"\\\\192.0.2.1\\share\\program.exe", false},
+        {folder.Path(), false},
+        {folder.Path() + "COM1", false},
+        {folder.Path() + "nul.exe", false},
+        {"CONIN$", false},
+        {"\\\\.\\QLMTrans", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(IsLocalPlainFile(c.path.c_str()), c.read);
+        // Loaded on a thread of its own, so that a read that waits fails the test
+        // rather than holding it; closing the pipe at the end lets such a read go.
+        auto load = std::async(std::launch::async, [&c] {
+            CAppFileInfo info;
+            return info.Load(c.path.c_str());
+        });
+        if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the load waits on the path";
+            pipe.Close();
+        }
+        EXPECT_EQ(load.get(), c.read ? 0 : -1);
+    }
 }
 
 TEST(FormatGroupedBytes, GroupsByThreeFromTheRight) {

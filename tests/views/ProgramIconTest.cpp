@@ -1,6 +1,7 @@
 // How the windows name and picture a program file.
 #include "views/ProgramIcon.h"
 
+#include "tests/support/HeldPipe.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,26 @@ TEST(ProgramDisplayNameTest, DescriptionThenStarThenFileName) {
     // A file without a version resource is named by its title.
     const CString title = GetProgramDisplayName(folder.File("notes.txt").c_str());
     EXPECT_EQ(title.Left(5), CString("notes"));
+}
+
+// Paths whose reading could wait for ever are named by their file name, with the
+// program's own icon, without a read.
+TEST(ProgramDisplayNameTest, APathThatIsNotALocalFileIsNamedByItsFileName) {
+    CHeldPipe pipe;
+    CTestFolder folder;
+    const std::string pipeName = pipe.Path().substr(pipe.Path().rfind('\\') + 1);
+    struct Case {
+        std::string path;
+        std::string name;
+    } cases[] = {
+        {pipe.Path(), pipeName},
+        {"\\\\192.0.2.1\\share\\Mail Client.exe", "Mail Client"},
+        {folder.Path() + "COM1", "COM1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::string(GetProgramDisplayName(c.path.c_str())), c.name) << c.path;
+        EXPECT_TRUE(CProgramIcon(c.path.c_str()).IsFallback()) << c.path;
+    }
 }
 
 TEST(ProgramIconTest, AFileWithoutAnIconShowsTheProgramsOwn) {
