@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -13,6 +14,24 @@ namespace {
 const char kWhitespace[] = " \t\r\n\v\f";
 
 int Clip(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+
+// Orders as _stricmp does (ASCII letters folded to lower case, bytes unsigned), over whole
+// lengths: a text that runs on after the other one ends sorts after it.
+int CompareFolded(const char* a, size_t aLength, const char* b, size_t bLength) {
+    const size_t common = std::min(aLength, bLength);
+    for (size_t i = 0; i < common; ++i) {
+        const int x = std::tolower(static_cast<unsigned char>(a[i]));
+        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
+}
+
+int FindText(const std::string& text, std::string_view part, int start) {
+    if (start < 0 || start > static_cast<int>(text.size())) return -1;
+    const size_t at = text.find(part, static_cast<size_t>(start));
+    return at == std::string::npos ? -1 : static_cast<int>(at);
+}
 
 }  // namespace
 
@@ -56,10 +75,17 @@ CString& CString::operator+=(char ch) {
     return *this;
 }
 
-int CString::Compare(const char* text) const { return std::strcmp(m_text.c_str(), text ? text : ""); }
+int CString::Compare(const CString& text) const { return m_text.compare(text.m_text); }
+
+int CString::Compare(const char* text) const { return m_text.compare(text ? text : ""); }
+
+int CString::CompareNoCase(const CString& text) const {
+    return CompareFolded(m_text.data(), m_text.size(), text.m_text.data(), text.m_text.size());
+}
 
 int CString::CompareNoCase(const char* text) const {
-    return _stricmp(m_text.c_str(), text ? text : "");
+    const char* other = text ? text : "";
+    return CompareFolded(m_text.data(), m_text.size(), other, std::strlen(other));
 }
 
 void CString::Format(const char* format, ...) {
@@ -115,11 +141,9 @@ int CString::Find(char ch, int start) const {
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
-int CString::Find(const char* text, int start) const {
-    if (!text || start < 0 || start > GetLength()) return -1;
-    const size_t at = m_text.find(text, static_cast<size_t>(start));
-    return at == std::string::npos ? -1 : static_cast<int>(at);
-}
+int CString::Find(const CString& text, int start) const { return FindText(m_text, text.m_text, start); }
+
+int CString::Find(const char* text, int start) const { return text ? FindText(m_text, text, start) : -1; }
 
 int CString::ReverseFind(char ch) const {
     const size_t at = m_text.rfind(ch);

@@ -33,7 +33,10 @@ public:
     CString& operator+=(const char* text);
     CString& operator+=(char ch);
 
+    // Whole texts, an embedded NUL included; a char* argument ends at its terminator.
+    int Compare(const CString& text) const;
     int Compare(const char* text) const;
+    int CompareNoCase(const CString& text) const;
     int CompareNoCase(const char* text) const;
 
     // A CString argument goes in as (LPCSTR)text or text.GetString(): an object cannot
@@ -50,6 +53,7 @@ public:
 
     // Positions are zero-based; -1 means not found.
     int Find(char ch, int start = 0) const;
+    int Find(const CString& text, int start = 0) const;
     int Find(const char* text, int start = 0) const;
     int ReverseFind(char ch) const;
 

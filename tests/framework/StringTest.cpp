@@ -79,6 +79,30 @@ TEST(StringCompare, CaseAndOrdering) {
     EXPECT_TRUE(CString(static_cast<const char*>(nullptr)).IsEmpty());
 }
 
+// A text read from a file or a shared memory may hold a NUL; it is part of the text.
+TEST(StringCompare, EmbeddedNulIsPartOfTheText) {
+    const CString withNul("a\0b", 3);
+    const CString a("a");
+    EXPECT_NE(0, withNul.Compare(a));
+    EXPECT_NE(0, withNul.Compare("a"));
+    EXPECT_NE(0, withNul.CompareNoCase(CString("A")));
+    EXPECT_EQ(0, withNul.CompareNoCase(CString("A\0B", 3)));
+    EXPECT_FALSE(withNul == a);
+    EXPECT_FALSE(withNul == "a");
+    EXPECT_FALSE("a" == withNul);
+    EXPECT_TRUE(withNul != a);
+    EXPECT_TRUE(a < withNul);  // a proper prefix sorts first
+    EXPECT_FALSE(withNul < a);
+    EXPECT_TRUE(withNul > a);
+    EXPECT_TRUE("a" < withNul);
+    EXPECT_TRUE(CString("a\0c", 3) > withNul);
+
+    const CString haystack("xa\0ya\0b", 7);
+    EXPECT_EQ(4, haystack.Find(withNul));
+    EXPECT_EQ(-1, CString("xa").Find(withNul));
+    EXPECT_EQ(1, haystack.Find("a"));
+}
+
 TEST(StringFormat, LongOutputIsNotTruncated) {
     const CString long_part('x', 5000);
     CString text;
