@@ -10,6 +10,8 @@
 #include "RuntimeClass.h"
 #include "String.h"
 
+#include <new>
+
 class CException : public CObject {
     DECLARE_DYNAMIC(CException)
 
@@ -59,3 +61,24 @@ public:
 [[noreturn]] void AfxThrowResourceException();
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowUserException();
+
+// For a catch (...) block at a boundary nothing may unwind through (a window procedure, a
+// thread's entry): hands the exception being handled to handle as a CException* (a
+// std::bad_alloc as a CMemoryException, anything else as a plain CException), deletes it
+// afterwards, and returns what handle returned.
+template <class Handle>
+auto AfxHandleCurrentException(Handle handle) -> decltype(handle(static_cast<CException*>(nullptr))) {
+    try {
+        throw;
+    } catch (CException* e) {
+        const auto result = handle(e);
+        e->Delete();
+        return result;
+    } catch (const std::bad_alloc&) {
+        static CMemoryException memory(FALSE);
+        return handle(&memory);
+    } catch (...) {
+        static CException unknown(FALSE);
+        return handle(&unknown);
+    }
+}

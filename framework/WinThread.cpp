@@ -1,7 +1,6 @@
 #include "WinThread.h"
 
 #include "Exception.h"
-#include "MessageBox.h"
 #include "Ole.h"
 #include "ThreadState.h"
 #include "Wnd.h"
@@ -60,6 +59,24 @@ void AfxTrimThreadStack() {
     }
 }
 
+namespace {
+
+// An exception must neither take the process down nor let the thread end as if it had
+// succeeded. Its description goes to the debug output, where a developer and a test can read
+// it: a worker of a tray program has no one to show a message box to, and the trace hook
+// writes nothing. Nothing here allocates, as the exception may be the lack of memory.
+UINT ReportThreadException(const CException* e) {
+    char text[256];
+    if (!e->GetErrorMessage(text, sizeof text)) lstrcpynA(text, "no error text", sizeof text);
+    char line[400];
+    wsprintfA(line, "Thread %lu ended by an uncaught exception (%s); exit code %u\n", ::GetCurrentThreadId(), text,
+              CWinThread::ExceptionExitCode);
+    ::OutputDebugStringA(line);
+    return CWinThread::ExceptionExitCode;
+}
+
+}  // namespace
+
 unsigned __stdcall CWinThread::ThreadEntry(void* thread) {
     AfxTrimThreadStack();
     CWinThread* self = static_cast<CWinThread*>(thread);
@@ -67,10 +84,8 @@ unsigned __stdcall CWinThread::ThreadEntry(void* thread) {
     UINT code = 0;
     try {
         code = self->RunThread();
-    } catch (const std::bad_alloc&) {
-        AfxOutOfMemoryMessage();
     } catch (...) {
-        // A thread entry ends quietly rather than take the process down.
+        code = AfxHandleCurrentException(ReportThreadException);
     }
     AfxOleTerm();
     AfxTermThreadTempMaps();

@@ -23,6 +23,10 @@ public:
     CWinThread(const CWinThread&) = delete;
     CWinThread& operator=(const CWinThread&) = delete;
 
+    // The exit code of a thread that an exception ended (the system's "unhandled exception"
+    // error); the exception is described in the debug output.
+    static constexpr UINT ExceptionExitCode = 574;
+
     CWnd* m_pMainWnd = nullptr;
     // Owned: closed with the object. An auto-deleting object goes when its thread ends, and
     // this handle with it: a creator that keeps a handle for later takes one of its own

@@ -131,15 +131,9 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     // Nothing may unwind into the system's dispatcher.
     try {
         result = window->WindowProc(message, wParam, lParam);
-    } catch (CException* e) {
-        result = OnHandlerException(e, hwnd, message, wParam, lParam);
-        e->Delete();
-    } catch (const std::bad_alloc&) {
-        static CMemoryException memory(FALSE);
-        result = OnHandlerException(&memory, hwnd, message, wParam, lParam);
     } catch (...) {
-        static CException unknown(FALSE);
-        result = OnHandlerException(&unknown, hwnd, message, wParam, lParam);
+        result = AfxHandleCurrentException(
+            [&](CException* e) { return OnHandlerException(e, hwnd, message, wParam, lParam); });
     }
     if (message == WM_NCDESTROY) window->FinishNcDestroy();
     t_current = outer;

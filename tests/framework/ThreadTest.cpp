@@ -7,6 +7,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -253,6 +258,102 @@ TEST(MessageLoop, IdleWorkRunsOnceTheQueueEmptiesAndOnlyWhenThereIsSome) {
     EXPECT_EQ(1, script.idlesAtEnd) << "a tick, a paint or a message that made nothing leaves nothing to do";
     script.DestroyWindow();
     DestroyWindow(script.raw);
+}
+
+// Collects the process's debug output while alive: OutputDebugString raises
+// DBG_PRINTEXCEPTION_C, which a vectored handler sees first.
+class DebugOutputLog {
+public:
+    DebugOutputLog() : m_handler(AddVectoredExceptionHandler(1, Collect)) { s_log = this; }
+    ~DebugOutputLog() {
+        RemoveVectoredExceptionHandler(m_handler);
+        s_log = nullptr;
+    }
+    // The collected text that mentions part, or empty.
+    std::string LineWith(const std::string& part) const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const std::string& line : m_lines) {
+            if (line.find(part) != std::string::npos) return line;
+        }
+        return std::string();
+    }
+
+private:
+    static LONG CALLBACK Collect(EXCEPTION_POINTERS* info) {
+        const EXCEPTION_RECORD* record = info->ExceptionRecord;
+        if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2 && s_log) {
+            std::lock_guard<std::mutex> lock(s_log->m_mutex);
+            s_log->m_lines.emplace_back(reinterpret_cast<const char*>(record->ExceptionInformation[1]));
+        }
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+
+    static DebugOutputLog* s_log;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+    void* m_handler;
+};
+
+DebugOutputLog* DebugOutputLog::s_log = nullptr;
+
+std::atomic<int> g_liveExceptions{0};
+
+class CountedException : public CException {
+public:
+    CountedException() { ++g_liveExceptions; }
+    ~CountedException() override { --g_liveExceptions; }
+    BOOL GetErrorMessage(LPSTR buffer, UINT size, PUINT helpContext = nullptr) const override {
+        return CopyMessage("The task broke.", buffer, size, helpContext);
+    }
+};
+
+UINT __cdecl ThrowsFrameworkException(LPVOID) { throw new CountedException; }
+UINT __cdecl ThrowsBadAlloc(LPVOID) { throw std::bad_alloc(); }
+UINT __cdecl ThrowsSomethingElse(LPVOID) { throw 42; }
+
+class ThrowingThread : public CWinThread {
+    DECLARE_DYNCREATE(ThrowingThread)
+
+public:
+    BOOL InitInstance() override { throw new CountedException; }
+};
+
+IMPLEMENT_DYNCREATE(ThrowingThread, CWinThread)
+
+// Starts a self-deleting thread of the class and returns a handle of the caller's own.
+CHandle BeginClassThread(const CRuntimeClass* threadClass) {
+    CWinThread* thread = AfxBeginThread(threadClass, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    if (!thread) return CHandle();
+    HANDLE own = nullptr;
+    DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &own, 0, FALSE, DUPLICATE_SAME_ACCESS);
+    thread->ResumeThread();
+    return CHandle(own);
+}
+
+TEST(Threads, AnExceptionEndingAThreadIsReportedAndFailsItsExitCode) {
+    struct Case {
+        const char* name;
+        std::function<CHandle()> start;
+        const char* report;  // part of the debug output line
+    } cases[] = {
+        {"framework exception", [] { return AfxBeginThreadHandle(ThrowsFrameworkException, nullptr); },
+         "The task broke."},
+        {"out of memory", [] { return AfxBeginThreadHandle(ThrowsBadAlloc, nullptr); }, "Out of memory."},
+        {"anything else", [] { return AfxBeginThreadHandle(ThrowsSomethingElse, nullptr); }, "no error text"},
+        {"from InitInstance", [] { return BeginClassThread(RUNTIME_CLASS(ThrowingThread)); }, "The task broke."},
+    };
+    for (const Case& c : cases) {
+        DebugOutputLog log;
+        CHandle thread = c.start();
+        ASSERT_TRUE(thread.IsValid()) << c.name;
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000)) << c.name;
+        DWORD code = 0;
+        GetExitCodeThread(thread, &code);
+        EXPECT_EQ(CWinThread::ExceptionExitCode, code) << c.name;
+        const std::string line = log.LineWith(c.report);
+        EXPECT_NE(std::string::npos, line.find(std::to_string(GetThreadId(thread)))) << c.name << ": " << line;
+        EXPECT_EQ(0, g_liveExceptions.load()) << c.name;
+    }
 }
 
 TEST(Sync, EventResetModes) {
