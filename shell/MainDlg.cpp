@@ -240,6 +240,10 @@ bool CMainDlg::CreateListWindows() {
     context.soundFolder = theApp.m_soundFolder;
     context.mainWindow = this;
     m_popupExceptions = new CAclPopup(context, &theApp.m_aclPopupFile);
+    // The toolbar and the tray menu show the switch the list makes.
+    m_popupExceptions->OnFilteringSwitched = [this](bool on) {
+        Button(IDC_STOP_POPUP).SetState(CFirewallSwitches::PopupButtonState(on));
+    };
     return m_bannedSites->Create() && m_popupExceptions->Create();
 }
 
@@ -390,7 +394,9 @@ void CMainDlg::OnStealth() {
 void CMainDlg::OnStopPopup() {
     ClosePopups();
     const int filterOn = m_switches.TogglePopupStopper();
-    if (filterOn >= 0) Button(IDC_STOP_POPUP).SetState(CFirewallSwitches::PopupButtonState(filterOn));
+    if (filterOn < 0) return;
+    Button(IDC_STOP_POPUP).SetState(CFirewallSwitches::PopupButtonState(filterOn));
+    if (m_popupExceptions) m_popupExceptions->ShowFilteringSwitch(filterOn != 0);
 }
 
 void CMainDlg::ShowStealthWarning() {

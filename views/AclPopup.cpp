@@ -151,6 +151,7 @@ void CAclPopup::SetFiltering(DWORD on) {
     if (PopupMemory* memory = Memory()) const_cast<volatile DWORD&>(memory->header.filterOn) = on;
     ShowFiltering(on != 0);
     if (m_store) m_store->Flush();
+    if (OnFilteringSwitched) OnFilteringSwitched(on != 0);
 }
 
 void CAclPopup::OnDontFilter() { SetFiltering(0); }

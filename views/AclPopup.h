@@ -28,6 +28,12 @@ public:
     // The pop-up memory; PacketMonitor's unless set.
     std::function<PopupMemory*()> popupMemory;
 
+    // Told of each switch of pop-up filtering made in this window (1 on, 0 off), so that
+    // the other places that show the switch follow.
+    std::function<void(bool on)> OnFilteringSwitched;
+    // Shows a switch of pop-up filtering made elsewhere; stores nothing.
+    void ShowFilteringSwitch(bool on) { ShowFiltering(on); }
+
 protected:
     BOOL OnInitDialog() override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

@@ -3,6 +3,7 @@
 // its commands, its timers, the work mode it restores and the exit.
 #include "AppTestSupport.h"
 #include "ProgramRunner.h"
+#include "../support/ScreenShot.h"
 #include "../support/TestFolder.h"
 #include "../support/WholeFile.h"
 #include "../support/ZVCallLog.h"
@@ -344,6 +345,66 @@ TEST_F(MainWindow, TheThreeSwitchesFromTheToolbarAndTheTray) {
     EXPECT_EQ(before ^ 0x10, ReadFileBytes(popupFile)[356]);
     Command(ID_TRAY_STOP_POPUP);
     EXPECT_EQ(before, ReadFileBytes(popupFile)[356]);
+    EXPECT_TRUE(m_runner.Boxes().empty());
+}
+
+// The pixels of a window as the screen shows it, row by row.
+std::vector<BYTE> ScreenPixels(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const std::vector<BYTE> shot = CaptureScreen();
+    if (shot.empty()) return {};
+    const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(shot.data() + sizeof(BITMAPFILEHEADER));
+    const BYTE* bits = shot.data() + reinterpret_cast<const BITMAPFILEHEADER*>(shot.data())->bfOffBits;
+    const size_t stride = (static_cast<size_t>(info->biWidth) * 3 + 3) & ~size_t{3};
+    std::vector<BYTE> pixels;
+    for (LONG y = rect.top; y < rect.bottom; ++y) {
+        const BYTE* row = bits + static_cast<size_t>(info->biHeight - 1 - y) * stride;
+        pixels.insert(pixels.end(), row + rect.left * 3, row + rect.right * 3);
+    }
+    return pixels;
+}
+
+// Switching pop-up filtering in the exceptions list used to leave the Stop Pop-up button
+// (and with it the tray's check mark) as it was, and the button left the list's radios
+// as they were: each place now shows the switch the other made.
+TEST_F(MainWindow, ThePopupStopperShowsOneStateWhereverItIsSwitched) {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, 0);  // over no button
+    Start();
+    Command(ID_TRAY_OPEN);
+    // The tips come with the first showing and would lie over the toolbar.
+    HWND tips = WaitForProgramDialog(m_main, [](HWND hwnd) { return GetDlgItem(hwnd, IDC_TIPS_NEXT) != nullptr; });
+    if (tips) PostMessageA(tips, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitFor([&] { return !tips || !IsWindowVisible(tips); }));
+    HWND button = GetDlgItem(m_main, IDC_STOP_POPUP);
+    HWND list = ListWindow(kExceptionsTitle);
+    ASSERT_NE(list, nullptr);
+    const std::string popupFile = m_folder.File("aclpus.dat");
+    const bool on = (ReadFileBytes(popupFile)[356] >> 4) != 0;
+    const UINT chosenRadio = on ? IDC_RADIO_FILTER : IDC_RADIO_DONT_FILTER;
+    const UINT otherRadio = on ? IDC_RADIO_DONT_FILTER : IDC_RADIO_FILTER;
+    std::vector<BYTE> shownAtStart;
+    ASSERT_TRUE(WaitFor([&] {
+        Sleep(150);
+        std::vector<BYTE> now = ScreenPixels(button);
+        const bool settled = !now.empty() && now == shownAtStart;
+        shownAtStart.swap(now);
+        return settled;
+    }));
+
+    DWORD_PTR handled = 0;
+    ASSERT_NE(0, SendMessageTimeoutA(list, WM_COMMAND, MAKEWPARAM(otherRadio, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(GetDlgItem(list, otherRadio)), SMTO_NORMAL,
+                                     kDeadlineMs, &handled));
+    ASSERT_EQ(!on, (ReadFileBytes(popupFile)[356] >> 4) != 0) << "the list switched filtering";
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixels(button) != shownAtStart; }, 3000))
+        << "the Stop Pop-up button shows the list's switch";
+
+    Command(IDC_STOP_POPUP);
+    ASSERT_EQ(on, (ReadFileBytes(popupFile)[356] >> 4) != 0) << "the button switched filtering back";
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixels(button) == shownAtStart; }));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(list, chosenRadio))) << "the list shows the button's switch";
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(list, otherRadio)));
     EXPECT_TRUE(m_runner.Boxes().empty());
 }
 
