@@ -59,6 +59,7 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCTA cs) override;
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     void OnOK() override;
     void OnCancel() override;
     BOOL OnCmdMsg(UINT id, int code) override;
@@ -105,6 +106,8 @@ private:
     LRESULT OnAlertBlink(WPARAM wParam, LPARAM kind);
 
     CMyBitmapButton& Button(int id);
+    // Presses the image button that window is, if it is one of this window's.
+    bool PressButton(HWND window);
     CWnd* ViewWindow(BYTE view) const;
     // Toolbar switches are in state 0 while their feature is on.
     BOOL IsSwitchOn(int id) { return Button(id).GetToggleState() == 0; }

@@ -23,6 +23,8 @@ namespace {
 const char kTimerPeriodSetting[] = "TESSARINE_TIMER_PERIOD_MS";
 const char kShortTimerPeriod[] = "1000";
 const char kUpdaterRuns[] = "updater-runs.txt";
+// More presses of Tab than the main window has stops.
+const int kMostTabStops = 30;
 
 bool IsTopmost(HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
@@ -165,6 +167,94 @@ TEST_F(MainWindow, TabsAndTheLinkPanel) {
     EXPECT_EQ(std::vector<int>{}, linksNotShowing(true));
     Command(IDC_I_WANT);
     EXPECT_EQ(std::vector<int>{}, linksNotShowing(false));
+}
+
+// The keyboard of the shown window. Keys are posted to the control that has the focus,
+// as the system posts them, so they pass the program's message loop.
+class MainWindowKeys : public MainWindow {
+protected:
+    // Opens the window once the splash has gone, which takes the first key for itself.
+    void Open() {
+        Start();
+        ASSERT_TRUE(WaitFor([&] { return !m_runner.ShowsPopupWindow(); }));
+        Command(ID_TRAY_OPEN);
+    }
+    void Key(HWND target, UINT key) {
+        PostMessageA(target, WM_KEYDOWN, key, 1);
+        PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+        Send(WM_NULL, 0);
+    }
+    HWND Focus() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(m_uiThread, &info) ? info.hwndFocus : nullptr;
+    }
+    static bool Shown(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+    // The list of the view the window shows now.
+    HWND ShownList() const {
+        HWND found = nullptr;
+        EnumChildWindows(m_main, &MainWindowKeys::FindShownList, reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+private:
+    static BOOL CALLBACK FindShownList(HWND child, LPARAM found) {
+        char name[32] = {};
+        GetClassNameA(child, name, sizeof name);
+        if (lstrcmpA(name, "MFCGridCtrl") != 0 || !Shown(GetParent(child))) return TRUE;
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+    }
+};
+
+TEST_F(MainWindowKeys, EscapeInAnyViewHidesTheWindowAndTheViewStays) {
+    Open();
+    for (int tab : {IDC_NET_STATE_TAB, IDC_PROGRAM_FILTER_TAB, IDC_LOGS_TAB}) {
+        SCOPED_TRACE(tab);
+        Command(tab);
+        Command(ID_TRAY_OPEN);
+        const HWND list = ShownList();
+        ASSERT_NE(list, nullptr);
+        Key(list, VK_ESCAPE);
+        EXPECT_TRUE(WaitFor([&] { return !Visible(); }));
+        EXPECT_TRUE(Shown(GetParent(list))) << "the view is still the window's";
+        Command(ID_TRAY_OPEN);
+        EXPECT_EQ(ShownList(), list);
+    }
+}
+
+TEST_F(MainWindowKeys, EnterPressesTheFocusedButtonAndElsewhereHidesTheWindow) {
+    Open();
+    const struct {
+        int button;
+        std::function<bool()> pressed;
+    } buttons[] = {{IDC_TOPMOST, [&] { return IsTopmost(m_main); }},
+                   {IDC_I_WANT, [&] { return ControlVisible(IDC_OPTIONS); }}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        Key(GetDlgItem(m_main, b.button), VK_RETURN);
+        EXPECT_TRUE(WaitFor(b.pressed));
+        EXPECT_TRUE(Visible());
+    }
+    Key(ShownList(), VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return !Visible(); })) << "Enter on the list keeps its meaning: hide";
+}
+
+TEST_F(MainWindowKeys, TabGoesThroughTheShownViewsList) {
+    Open();
+    const HWND list = ShownList();
+    ASSERT_NE(list, nullptr);
+    Send(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(m_main, IDC_NET_LOCK)), TRUE);
+    ASSERT_TRUE(WaitFor([&] { return Focus() == GetDlgItem(m_main, IDC_NET_LOCK); }));
+    for (int presses = 0; presses < kMostTabStops && Focus() != list; ++presses) {
+        const HWND from = Focus();
+        Key(from, VK_TAB);
+        ASSERT_TRUE(WaitFor([&] { return Focus() != from; })) << "Tab moves the focus";
+    }
+    ASSERT_EQ(Focus(), list);
+    Key(list, VK_TAB);
+    ASSERT_TRUE(WaitFor([&] { return Focus() != list; })) << "and goes on past the list";
+    EXPECT_TRUE(IsChild(m_main, Focus()));
 }
 
 // A right click opens the tray menu; a double click while it is open does nothing.

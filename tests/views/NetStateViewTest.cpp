@@ -518,6 +518,19 @@ TEST_F(NetStateViewTest, AddToBannedSitesBansTheHostRightClickedWhenRowsGoMeanwh
     EXPECT_EQ(banned.bannedHosts[0], "ads.example.com");
 }
 
+// The views are pages of the main window, which answers Enter and Esc itself.
+TEST_F(NetStateViewTest, NeitherViewEverEndsItself) {
+    CWnd* views[] = {view.get(), log.get()};
+    for (CWnd* page : views) {
+        page->ShowWindow(SW_SHOWNA);
+        for (WPARAM command : {IDOK, IDCANCEL}) {
+            page->SendMessage(WM_COMMAND, command, 0);
+            page->SendMessage(WM_CLOSE);
+            EXPECT_TRUE(page->IsWindowVisible()) << command;
+        }
+    }
+}
+
 TEST_F(NetStateViewTest, HeaderDoubleClickRestoresTheWidths) {
     CGridCtrl& grid = view->GetGrid();
     for (int i = 0; i < NET_COLUMNS; ++i) grid.SetColumnWidth(i, 10);
