@@ -113,7 +113,8 @@ CWnd* CGridTitleTip::TargetAt(CPoint screen) const {
     return under == m_hWnd ? m_pParentWnd : CWnd::FromHandle(under);
 }
 
-void CGridTitleTip::PostMouse(CPoint screen, UINT clientMessage, UINT nonClientMessage, WPARAM keys) {
+void CGridTitleTip::PostMouse(CPoint screen, UINT clientMessage, UINT nonClientMessage, WPARAM keys,
+                              UINT clientRelease) {
     CWnd* target = TargetAt(screen);
     if (!target) return;
     const LRESULT hit = target->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
@@ -121,6 +122,7 @@ void CGridTitleTip::PostMouse(CPoint screen, UINT clientMessage, UINT nonClientM
         CPoint client = screen;
         target->ScreenToClient(&client);
         target->PostMessage(clientMessage, keys, MAKELPARAM(client.x, client.y));
+        if (clientRelease) target->PostMessage(clientRelease, keys & ~MK_LBUTTON, MAKELPARAM(client.x, client.y));
     } else {
         target->PostMessage(nonClientMessage, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
     }
@@ -147,18 +149,35 @@ BOOL CGridTitleTip::PreTranslateMessage(MSG* msg) {
         CPoint screen(msg->lParam);
         ClientToScreen(&screen);
         if (!TargetAt(screen)) break;
-        UINT client = msg->message == WM_MBUTTONDOWN ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
-        const UINT nonClient = msg->message == WM_MBUTTONDOWN ? WM_NCMBUTTONDOWN : WM_NCLBUTTONDOWN;
-        WPARAM keys = msg->wParam;
-        if (msg->message == WM_RBUTTONDOWN) keys = (keys & ~MK_RBUTTON) | MK_LBUTTON;
-        if (msg->message == WM_LBUTTONDOWN) {
-            const DWORD now = msg->time;
-            if (m_dwLastLButtonDown != 0xFFFFFFFF && now - m_dwLastLButtonDown <= m_dwDblClickMsecs)
-                client = WM_LBUTTONDBLCLK;
-            m_dwLastLButtonDown = now;
-        }
         Hide();
-        PostMouse(screen, client, nonClient, keys);
+        if (msg->message == WM_RBUTTONDOWN) {
+            // A right press reaches a client area as a left click, posted with its release:
+            // the right button's release would end no left press. Elsewhere it stays a right
+            // press, as a left one would drag a scroll bar or a window until a left release.
+            PostMouse(screen, WM_LBUTTONDOWN, WM_NCRBUTTONDOWN, (msg->wParam & ~MK_RBUTTON) | MK_LBUTTON, WM_LBUTTONUP);
+        } else if (msg->message == WM_MBUTTONDOWN) {
+            PostMouse(screen, WM_MBUTTONDOWN, WM_NCMBUTTONDOWN, msg->wParam);
+        } else {
+            const DWORD now = msg->time;
+            const bool doubleClick =
+                m_dwLastLButtonDown != 0xFFFFFFFF && now - m_dwLastLButtonDown <= m_dwDblClickMsecs;
+            m_dwLastLButtonDown = now;
+            PostMouse(screen, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, msg->wParam);
+        }
+        return TRUE;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        // The window under the tip hears of a release as it would without the tip.
+        CPoint screen(msg->lParam);
+        ClientToScreen(&screen);
+        if (!TargetAt(screen)) break;
+        Hide();
+        const UINT nonClient = msg->message == WM_LBUTTONUP   ? WM_NCLBUTTONUP
+                               : msg->message == WM_RBUTTONUP ? WM_NCRBUTTONUP
+                                                              : WM_NCMBUTTONUP;
+        PostMouse(screen, msg->message, nonClient, msg->wParam);
         return TRUE;
     }
     default:

@@ -31,8 +31,9 @@ private:
     // The window under a screen point, the parent when that is the tip itself.
     CWnd* TargetAt(CPoint screen) const;
     // Posts a mouse message to the window under screen: client coordinates in its client
-    // area, else the non-client message with its hit-test code.
-    void PostMouse(CPoint screen, UINT clientMessage, UINT nonClientMessage, WPARAM keys);
+    // area, followed there by clientRelease when one is given; else the non-client message
+    // with its hit-test code.
+    void PostMouse(CPoint screen, UINT clientMessage, UINT nonClientMessage, WPARAM keys, UINT clientRelease = 0);
 
     CWnd* m_pParentWnd = nullptr;
     CRect m_rectHover;  // in the tip's client coordinates

@@ -192,21 +192,19 @@ protected:
         owner.grid.SetFocus();
     }
     bool TipShown() { return owner.grid.GetTitleTip().GetSafeHwnd() && owner.grid.GetTitleTip().IsWindowVisible(); }
-    // Handles the queue as the program's message loop does, until the grid has seen a
-    // press; the real cursor stays on the cell, where the grid's auto-scroll looks.
-    void PumpThroughTip(UINT pressMessage) {
+    // Handles the queue as the program's message loop does, until the grid has seen the
+    // message; the real cursor stays on the cell, where the grid's auto-scroll looks.
+    void PumpThroughTip(UINT message) {
         CPoint cursor = CGridOwner::Centre(2, 1);
         owner.grid.ClientToScreen(&cursor);
         ::SetCursorPos(cursor.x, cursor.y);
-        m_seen = 0;
-        PumpUntil([&] { return m_seen == pressMessage; }, 5000, [&](const MSG& msg) {
-            if (msg.hwnd == owner.grid.GetSafeHwnd() && (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK))
-                m_seen = msg.message;
+        bool seen = false;
+        PumpUntil([&] { return seen; }, 5000, [&](const MSG& msg) {
+            seen = seen || (msg.hwnd == owner.grid.GetSafeHwnd() && msg.message == message);
             return AfxPreTranslateMessage(const_cast<MSG*>(&msg)) != FALSE;
         });
         PumpPending();
     }
-    UINT m_seen = 0;
     CGridOwner owner;
 };
 
@@ -231,16 +229,74 @@ TEST_F(GridTitleTips, NotShownWhileTheProgramHasNoFocus) {
     EXPECT_FALSE(TipShown());
 }
 
-TEST_F(GridTitleTips, ARightPressOnTheTipReachesTheGridAsALeftPress) {
+TEST_F(GridTitleTips, ARightClickOnTheTipIsALeftClickThatEndsWithItsOwnRelease) {
     owner.Move(CGridOwner::Centre(2, 1));
     ASSERT_TRUE(TipShown());
     owner.Forget();
     owner.grid.GetTitleTip().PostMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
-    PumpThroughTip(WM_LBUTTONDOWN);
-    EXPECT_FALSE(TipShown());
-    EXPECT_EQ(0u, owner.Record().find("CHANGING 2,1"));
-    EXPECT_EQ(2, owner.grid.GetFocusCell().row);
-    owner.Release(CGridOwner::Centre(2, 1));
+    PumpThroughTip(WM_LBUTTONUP);
+    // The right button's release goes where the system sends it: to the window holding
+    // the mouse (the tip, when the resting pointer has shown it again), else to the one
+    // under it.
+    const HWND capture = ::GetCapture();
+    CPoint release = CGridOwner::Centre(2, 1);
+    owner.grid.ClientToScreen(&release);
+    const HWND target = capture ? capture : owner.grid.GetSafeHwnd();
+    ::ScreenToClient(target, &release);
+    ::PostMessageA(target, WM_RBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+    PumpThroughTip(WM_RBUTTONUP);
+
+    EXPECT_NE(owner.grid.GetSafeHwnd(), ::GetCapture()) << "the grid lets go of the mouse";
+    EXPECT_FALSE(::KillTimer(owner.grid.GetSafeHwnd(), 513)) << "and scrolls no selection on";
+    EXPECT_EQ(0, owner.grid.GetMouseMode());
+    EXPECT_EQ("CHANGING 2,1; CHANGED 2,1; CLICK 2,1; COMMAND; RCLICK 2,1", owner.Record());
+    EXPECT_EQ(CGridCellId(2, 1), owner.grid.GetFocusCell());
+}
+
+// A tip wider than its cell may lie over the grid's scroll bar. A left press there is a
+// press on the bar, which its release ends; a right press stays a right press, since as a
+// left press it would drag the bar until some left release.
+TEST(GridTitleTipOverTheBar, PressesReachTheBarAsTheirOwnButton) {
+    CGridOwner owner(30, 3);
+    owner.grid.EnableTitleTips(TRUE);
+    CRect client;
+    owner.grid.GetClientRect(&client);
+    ASSERT_TRUE(owner.grid.GetStyle() & WS_VSCROLL);
+    owner.grid.SetColumnWidth(2, client.right - 2 * CGridOwner::kColWidth);
+    owner.grid.SetItemText(2, 2, "a text far too long for its cell, so long that its tip runs past the grid's right edge");
+    owner.grid.SetFocus();
+    const struct {
+        UINT press;
+        UINT forwarded;
+    } cases[] = {{WM_LBUTTONDOWN, WM_NCLBUTTONDOWN}, {WM_RBUTTONDOWN, WM_NCRBUTTONDOWN}};
+    for (const auto& c : cases) {
+        owner.Move(CPoint(client.right - 20, CGridOwner::Centre(2, 2).y));
+        CGridTitleTip& tip = owner.grid.GetTitleTip();
+        ASSERT_TRUE(tip.GetSafeHwnd() && tip.IsWindowVisible());
+        CPoint onBar(client.right + ::GetSystemMetrics(SM_CXVSCROLL) / 2, CGridOwner::Centre(2, 2).y);
+        owner.grid.ClientToScreen(&onBar);
+        tip.ScreenToClient(&onBar);
+        tip.PostMessage(c.press, c.press == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(onBar.x, onBar.y));
+        MSG seen = {};
+        PumpUntil([&] { return seen.message != 0; }, 5000, [&](const MSG& msg) {
+            if (msg.hwnd == owner.grid.GetSafeHwnd() && msg.message >= WM_NCLBUTTONDOWN && msg.message <= WM_NCMBUTTONDBLCLK) {
+                seen = msg;
+                return true;  // looked at, not run: the bar's own tracking would wait for a real release
+            }
+            return AfxPreTranslateMessage(const_cast<MSG*>(&msg)) != FALSE;
+        });
+        EXPECT_EQ(c.forwarded, seen.message) << c.press;
+        EXPECT_EQ(WPARAM(HTVSCROLL), seen.wParam) << c.press;
+    }
+}
+
+TEST_F(GridTitleTips, AReleaseOnTheTipReachesTheCellUnderIt) {
+    owner.Move(CGridOwner::Centre(2, 1));
+    ASSERT_TRUE(TipShown());
+    owner.Forget();
+    owner.grid.GetTitleTip().PostMessage(WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    PumpThroughTip(WM_RBUTTONUP);
+    EXPECT_EQ("RCLICK 2,1", owner.Record());
 }
 
 TEST_F(GridTitleTips, TwoQuickPressesOnTheTipReachTheGridAsADoubleClick) {
