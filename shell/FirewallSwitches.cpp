@@ -32,7 +32,8 @@ void CFirewallSwitches::SetWorkMode(BYTE mode) {
         AfxMessageBox(kFailSaveWorkMode);
         return;
     }
-    m_targets.rules->GetHeader()->workMode = m_workMode;
+    // The file is written even while the store has no rule memory to hold the mode.
+    if (AclFileHeader* header = m_targets.rules->GetHeader()) header->workMode = m_workMode;
 }
 
 void CFirewallSwitches::TellDriverWorkMode() {

@@ -1,6 +1,7 @@
 #include "SetSub.h"
 
 #include "ShellTexts.h"
+#include "../engine/AclFile.h"
 #include "../engine/Utility.h"
 #include "../framework/MessageBox.h"
 #include "../framework/WinApp.h"
@@ -46,6 +47,14 @@ COptionPage& CSetSub::Page(int index) {
     case SpywarePage: return m_spywarePage;
     default: return m_systemPage;
     }
+}
+
+INT_PTR CSetSub::DoModal() {
+    if (!m_stores.rules || !m_stores.rules->IsLoaded()) {
+        AfxMessageBox(CAclFile::GetErrorText(ACL_NO_MEMORY));
+        return IDCANCEL;
+    }
+    return CSkinDialog::DoModal();
 }
 
 BOOL CSetSub::OnInitDialog() {

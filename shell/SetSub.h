@@ -16,6 +16,9 @@ public:
     explicit CSetSub(const OptionStores& stores, CWnd* parent = nullptr);
     ~CSetSub() override;
 
+    // Refuses to open, with the rule store's text, while the store has no rule memory: the
+    // System and Firewall pages show and change its header.
+    INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
     BOOL OnCmdMsg(UINT id, int code) override;
 

@@ -119,6 +119,25 @@ TEST_F(OptionsTest, OpensOnTheSystemPageWithNothingToApplyAndTabsSwitchPagesAndC
     EXPECT_TRUE(TestApp().boxes.empty()) << "nothing changed, so nothing is asked";
 }
 
+// Without a rule memory the System and Firewall pages read a header that is not there:
+// the options now refuse to open and say so with the store's text.
+TEST_F(OptionsTest, WithoutARuleMemoryTheOptionsRefuseToOpen) {
+    CAclFile unloaded;
+    OptionStores stores = Stores();
+    stores.rules = &unloaded;
+    bool opened = false;
+    CScriptedOptions options(
+        [&](CScriptedOptions& shown) {
+            opened = true;
+            shown.EndDialog(IDOK);
+        },
+        stores);
+    EXPECT_EQ(IDCANCEL, options.DoModal());
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(std::vector<std::string>{CAclFile::GetErrorText(ACL_NO_MEMORY)}, TestApp().boxes);
+    EXPECT_EQ(0u, m_modalCount);
+}
+
 TEST_F(OptionsTest, SystemPageShowsTheStoredValuesAndApplyStoresThemEverywhere) {
     m_rules.GetHeader()->welcome = 0;
     SetRunAtStartup(true);

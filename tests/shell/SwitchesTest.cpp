@@ -65,6 +65,27 @@ protected:
     int m_warnings = 0;
 };
 
+// A rule store whose memory could not be made has no header: a net-lock switch used to
+// write the mode into the file and then into the missing header.
+TEST_F(SwitchesTest, NetLockOverARuleStoreWithoutItsMemoryWritesOnlyTheFile) {
+    CTestFolder folder;
+    folder.Write("QYACL.cfg", "short");
+    CAclFile unloaded;
+    unloaded.SetQyIoControl(TestQyIoControl);
+    ASSERT_NE(ACL_OK, unloaded.LoadFrom(folder.Path().c_str()));
+    ASSERT_FALSE(unloaded.IsLoaded());
+    SwitchTargets targets = Targets();
+    targets.rules = &unloaded;
+    CFirewallSwitches switches(targets);
+    switches.StartWorkMode();
+    switches.ToggleNetLock();
+    switches.ToggleNetLock();
+    EXPECT_EQ(CFirewallSwitches::ModeNetLock, switches.GetWorkMode());
+    EXPECT_EQ(2, m_shared.workMode);
+    EXPECT_EQ(2, ReadFileBytes(folder.File("QYACL.cfg"))[83]);
+    EXPECT_TRUE(TestApp().boxes.empty());
+}
+
 TEST_F(SwitchesTest, StartUpRestoresTheStoredModeWithoutWritingItAndNetLockWritesEachSwitch) {
     CFirewallSwitches& switches = Switches();
     switches.StartWorkMode();
