@@ -124,12 +124,6 @@ private:
     HWND m_list = nullptr;
 };
 
-void Report(const char* name, double figure, const char* referenceName, double reference, double goal) {
-    const double ratio = figure / reference;
-    std::printf("%-28s %9.2f ms   %s %9.2f ms   ratio %5.2f   goal <= %.2f   %s\n", name, figure, referenceName,
-                reference, ratio, goal, ratio <= goal ? "met" : "NOT MET");
-}
-
 template <class Subject>
 void Measure(Subject& subject, std::vector<double>& fills, std::vector<double>& pages) {
     fills.push_back(Milliseconds([&] { subject.Fill(); }));
@@ -159,7 +153,7 @@ int main(int argc, char** argv) {
         Measure(list, listFills, listPages);
     }
     const std::string fillName = "grid fill+paint " + std::to_string(g_rows) + "x6";
-    Report(fillName.c_str(), Median(gridFills), "list view", Median(listFills), 1.5);
-    Report("grid page scroll", Median(gridPages), "list view", Median(listPages), 1.5);
+    ReportRatio(fillName.c_str(), Median(gridFills), "list view", Median(listFills), 1.5);
+    ReportRatio("grid page scroll", Median(gridPages), "list view", Median(listPages), 1.5);
     return 0;
 }

@@ -18,6 +18,8 @@ const char kRuleTempName[] = "QYACL.tmp";
 
 const int kLockWaitSteps = 50;
 const DWORD kLockWaitStepMs = 100;
+// The records of lists 0 to 5.
+const DWORD kSmallestRecordSize = 20;
 
 struct ErrorText {
     int code;
@@ -324,11 +326,17 @@ int CAclFile::RelocateLists(DWORD size) {
     // is rewritten: records that share bytes would turn one record's writes into
     // another's links, and reading links already rewritten would make the answer
     // depend on the order of the lists.
-    std::vector<bool> used(size, false);
+    RecordExtents records;
+    records.room = size - kAclHeaderSize;
+    // Room for as many records as the counts claim, never for more than the file can hold.
+    size_t claimed = 0;
+    for (const AclListHead& list : header.lists) claimed += std::min<size_t>(list.count, records.room);
+    records.extents.reserve(std::min<size_t>(claimed, records.room / kSmallestRecordSize));
     for (int list = 0; list < ACL_LIST_COUNT; ++list) {
-        const int result = CheckList(header.lists[AclHeadSlot(list)].head, AclRecordSize(list), size, used);
+        const int result = CheckList(header.lists[AclHeadSlot(list)].head, AclRecordSize(list), size, records);
         if (result != ACL_OK) return result;
     }
+    if (Overlap(records)) return ACL_BAD_SIGNATURE;
     for (int list = 0; list < ACL_LIST_COUNT; ++list) RelocateList(header.lists[AclHeadSlot(list)].head);
     std::lock_guard<std::mutex> lock(m_memoryLock);
     m_header = &header;
@@ -336,17 +344,29 @@ int CAclFile::RelocateLists(DWORD size) {
     return ACL_OK;
 }
 
-int CAclFile::CheckList(DWORD head, size_t recordSize, DWORD size, std::vector<bool>& used) const {
-    // Each record marks its own bytes, so a chain that comes back to a record ends here.
+int CAclFile::CheckList(DWORD head, size_t recordSize, DWORD size, RecordExtents& records) const {
     for (DWORD offset = head; offset != 0; offset = LinkAt(ToAddress(m_view + offset))->next) {
-        if (offset >= size || size - offset < recordSize) return ACL_READ_FAILED;
+        // Walking in the same order, records that share bytes would have been found first.
+        if (offset >= size || size - offset < recordSize) return Overlap(records) ? ACL_BAD_SIGNATURE : ACL_READ_FAILED;
         if (offset < kAclHeaderSize) return ACL_BAD_SIGNATURE;
-        const auto first = used.begin() + offset;
-        const auto last = first + static_cast<ptrdiff_t>(recordSize);
-        if (std::find(first, last, true) != last) return ACL_BAD_SIGNATURE;
-        std::fill(first, last, true);
+        // Records that need more room than the file has behind its header share bytes: so
+        // a chain that comes back to a record ends here too.
+        if (recordSize > records.room) return ACL_BAD_SIGNATURE;
+        records.room -= static_cast<DWORD>(recordSize);
+        records.extents.push_back({offset, static_cast<DWORD>(offset + recordSize)});
     }
     return ACL_OK;
+}
+
+bool CAclFile::Overlap(RecordExtents& records) {
+    std::vector<RecordExtent>& extents = records.extents;
+    // A saved file holds its records in order already.
+    const auto byStart = [](const RecordExtent& a, const RecordExtent& b) { return a.begin < b.begin; };
+    if (!std::is_sorted(extents.begin(), extents.end(), byStart)) std::sort(extents.begin(), extents.end(), byStart);
+    for (size_t i = 1; i < extents.size(); ++i) {
+        if (extents[i].begin < extents[i - 1].end) return true;
+    }
+    return false;
 }
 
 void CAclFile::RelocateList(DWORD& head) {

@@ -105,7 +105,17 @@ private:
     void SwitchToMemory(HANDLE mapping, BYTE* view, DWORD capacity, DWORD used);
     void UnmapRuleMemory();
     void CloseFile();
-    int CheckList(DWORD head, size_t recordSize, DWORD size, std::vector<bool>& used) const;
+    // The bytes of the records met while a loaded file's lists are checked.
+    struct RecordExtent {
+        DWORD begin, end;
+    };
+    struct RecordExtents {
+        std::vector<RecordExtent> extents;
+        DWORD room = 0;  // bytes behind the header that no record has taken yet
+    };
+    int CheckList(DWORD head, size_t recordSize, DWORD size, RecordExtents& records) const;
+    // Whether two of the records share bytes.
+    static bool Overlap(RecordExtents& records);
     void RelocateList(DWORD& head);
     int AllocRecord(const void* record, size_t size, BYTE*& copy);
     int LinkRecord(BYTE* record, AclListHead& list);

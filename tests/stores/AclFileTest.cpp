@@ -181,6 +181,13 @@ TEST_F(AclFileTest, RefusesFilesThatAreNotRuleFilesAndLeavesThemAsTheyAre) {
         // List 1's head moves from 1376 to 1354, into the sixth schedule.
         {"record inside another", [](std::vector<BYTE>& f) { f[116] = 0x4A; }, ACL_BAD_SIGNATURE},
         {"record reaching into the header", [](std::vector<BYTE>& f) { At<DWORD>(f, 124) = 1230; }, ACL_BAD_SIGNATURE},
+        // The walk meets the shared record first, whichever way records are compared.
+        {"record inside another, then one beyond the file",
+         [](std::vector<BYTE>& f) {
+             f[116] = 0x4A;
+             At<DWORD>(f, 164) = 5000;
+         },
+         ACL_BAD_SIGNATURE},
     };
     for (const Case& c : cases) {
         WriteChangedDefault(c.change);
