@@ -132,6 +132,7 @@ void CGridCtrl::SetPrintMargins(int header, int footer, int left, int right, int
 BOOL CGridCtrl::SetRowCount(int rows) {
     if (rows == m_nRows) return TRUE;
     if (rows < 0) return FALSE;
+    EndEditingFrom(rows, 0);
     m_idTopLeftCell.col = -1;
     if (rows < m_nFixedRows) m_nFixedRows = rows;
     if (m_idCurrentCell.row >= rows) SetFocusCell(-1, -1);
@@ -167,6 +168,7 @@ BOOL CGridCtrl::SetRowCount(int rows) {
 BOOL CGridCtrl::SetColumnCount(int cols) {
     if (cols == m_nCols) return TRUE;
     if (cols < 0) return FALSE;
+    EndEditingFrom(0, cols);
     m_idTopLeftCell.col = -1;
     if (cols < m_nFixedCols) m_nFixedCols = cols;
     if (m_idCurrentCell.col >= cols) SetFocusCell(-1, -1);
@@ -313,6 +315,7 @@ BOOL CGridCtrl::SetCellType(int row, int col, const CRuntimeClass* cellClass) {
     }
     std::unique_ptr<CGridCellBase> cell(static_cast<CGridCellBase*>(cellClass->CreateObject()));
     if (!cell) return FALSE;
+    if (GetEditingCell() == CGridCellId(row, col)) EndEditing();
     std::unique_ptr<CGridCellBase>& slot = (*m_RowData[row])[col];
     if (slot) *cell = *slot;
     cell->SetCoords(row, col);
@@ -324,6 +327,7 @@ BOOL CGridCtrl::SetCellType(int row, int col, const CRuntimeClass* cellClass) {
 
 int CGridCtrl::InsertRow(LPCSTR heading, int, int position) {
     if (position < -1 || (position >= 0 && (position < m_nFixedRows || position >= m_nRows))) return -1;
+    if (position >= 0) EndEditingFrom(position, 0);
     m_idTopLeftCell.col = -1;
     ClearSelection();
     if (m_nCols == 0) SetColumnCount(1);
@@ -356,6 +360,7 @@ int CGridCtrl::InsertRow(LPCSTR heading, int, int position) {
 
 BOOL CGridCtrl::DeleteRow(int row) {
     if (row < 0 || row >= m_nRows) return FALSE;
+    EndEditingFrom(row, 0);
     ClearSelection();
     if (!m_RowData[row]) return FALSE;
     for (int col = 0; col < m_nCols; ++col) DestroyCell(row, col);
@@ -370,6 +375,7 @@ BOOL CGridCtrl::DeleteRow(int row) {
 }
 
 BOOL CGridCtrl::DeleteAllCells() {
+    EndEditing();
     ClearSelection();
     m_arColWidths.clear();
     m_arRowHeights.clear();
@@ -531,8 +537,25 @@ void CGridCtrl::Refresh() {
     if (IsWindow() && m_bAllowDraw) Invalidate(TRUE);
 }
 
+CGridCellId CGridCtrl::GetEditingCell() const {
+    // A double click edits the cell under it, which need not be the focus cell.
+    for (const CGridCellId& id : {m_idEditingCell, m_idCurrentCell}) {
+        const CGridCellBase* cell = GetCell(id.row, id.col);
+        if (cell && cell->IsEditing()) return id;
+    }
+    return CGridCellId();
+}
+
 void CGridCtrl::EndEditing() {
-    if (CGridCellBase* cell = GetCell(m_idCurrentCell.row, m_idCurrentCell.col)) cell->EndEdit();
+    // The editors are the window's children: without it there is none to end.
+    if (!IsWindow()) return;
+    const CGridCellId editing = GetEditingCell();
+    if (CGridCellBase* cell = GetCell(editing.row, editing.col)) cell->EndEdit();
+}
+
+void CGridCtrl::EndEditingFrom(int row, int col) {
+    const CGridCellId editing = GetEditingCell();
+    if (IsValid(editing) && editing.row >= row && editing.col >= col) EndEditing();
 }
 
 bool CGridCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -651,6 +674,7 @@ BOOL CGridCtrl::SortTextItems(int col, BOOL ascending, LPARAM data) {
 
 BOOL CGridCtrl::SortItems(CompareFunc compare, int col, BOOL ascending, LPARAM data) {
     if (!compare || col < 0 || col >= m_nCols) return FALSE;
+    EndEditingFrom(m_nFixedRows, 0);
     SetSortColumn(col);
     m_bAscending = ascending;
     ClearSelection();

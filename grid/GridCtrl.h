@@ -296,6 +296,8 @@ public:
 
     // Ends any in-place editing.
     virtual void EndEditing();
+    // The cell whose in-place editor is open; (-1, -1) for none.
+    CGridCellId GetEditingCell() const;
     // Where cells measure texts when no DC is given: a screen DC of the grid's own.
     CDC* GetMeasureDC();
 
@@ -588,6 +590,9 @@ protected:
     bool EndSizing(CPoint point, bool columns);
     void InvertSizingBand(int at, bool columns);
     void OnEndInPlaceEdit(const GridDisplayRequest* request);
+    // Ends in-place editing when the cell being edited lies at or past (row, col): rows or
+    // columns from there on are about to move or go, and the editor reports by position.
+    void EndEditingFrom(int row, int col);
     // The new text of a cell, kept when the cell and the owner accept it; now draws the
     // cell at once instead of invalidating it.
     void ApplyCellText(int row, int col, const CString& text, bool now);
@@ -606,6 +611,7 @@ protected:
     BOOL m_bAllowColumnResize = TRUE;
     CGridTitleTip m_TitleTip;
     CGridCellId m_LastDragOverCell;
+    CGridCellId m_idEditingCell;  // where OnEditCell last opened an editor
     CGridOleDropTarget m_DropTarget;
 
     // ---- Printing state ---------------------------------------------------------------------

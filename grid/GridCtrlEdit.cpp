@@ -269,12 +269,16 @@ void CGridCtrl::OnEditCell(int row, int col, CPoint point, UINT ch) {
     CRect rect;
     if (!IsCellVisible(row, col) || !GetCellRect(row, col, &rect)) return;
     if (SendNotifyToOwner(row, col, LVN_BEGINLABELEDIT) < 0) return;
-    if (CGridCellBase* cell = GetCell(row, col)) cell->Edit(row, col, rect, point, kInPlaceControlId, ch);
+    CGridCellBase* cell = GetCell(row, col);
+    if (cell && cell->Edit(row, col, rect, point, kInPlaceControlId, ch)) m_idEditingCell = CGridCellId(row, col);
 }
 
 void CGridCtrl::OnEndEditCell(int row, int col, CString text) {
-    ApplyCellText(row, col, text, false);
+    // The cell forgets its editor first, which deletes itself next, whatever the owner
+    // does when it hears of the new text.
     if (CGridCellBase* cell = GetCell(row, col)) cell->OnEndEdit();
+    if (m_idEditingCell == CGridCellId(row, col)) m_idEditingCell = CGridCellId();
+    ApplyCellText(row, col, text, false);
 }
 
 BOOL CGridCtrl::ValidateEdit(int row, int col, LPCSTR text) {

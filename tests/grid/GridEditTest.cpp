@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 constexpr int kEditorId = 8;
@@ -110,6 +113,72 @@ TEST_F(GridEditing, TypingWidensTheEditorUpToTheGridsEdge) {
     owner.grid.GetClientRect(&client);
     EXPECT_GT(editor.Width(), 180);
     EXPECT_LE(editor.right, client.right);
+}
+
+// Rows and columns that move or go while an editor is open: the edit ends first, so that
+// its text lands in its own row and no cell keeps the editor, which deletes itself.
+struct LayoutChange {
+    const char* name;
+    std::function<void(CGridCtrl&)> change;
+    int editedRowAfter;  // -1: the edited cell is gone
+};
+
+class GridEditingWhileRowsChange : public GridEditing, public ::testing::WithParamInterface<LayoutChange> {};
+
+TEST_P(GridEditingWhileRowsChange, TheEditEndsInItsOwnRow) {
+    CGridCtrl& grid = owner.grid;
+    grid.SetItemText(2, 0, "edited");
+    owner.Key(VK_F2);
+    ASSERT_NE(nullptr, Editor());
+    ::SendMessageA(Editor(), WM_CHAR, 'x', 1);
+    GetParam().change(grid);
+    for (int r = 0; r < grid.GetRowCount(); ++r) {
+        for (int c = 0; c < grid.GetColumnCount(); ++c) {
+            EXPECT_FALSE(grid.GetCell(r, c)->IsEditing()) << r << "," << c;
+            EXPECT_EQ(nullptr, grid.GetCell(r, c)->GetEditWnd()) << r << "," << c;
+            if (r != GetParam().editedRowAfter || c != 1) {
+                EXPECT_STRNE("oldx", grid.GetItemText(r, c)) << r << "," << c;
+            }
+        }
+    }
+    if (GetParam().editedRowAfter >= 0) {
+        EXPECT_STREQ("edited", grid.GetItemText(GetParam().editedRowAfter, 0));
+        EXPECT_STREQ("oldx", grid.GetItemText(GetParam().editedRowAfter, 1));
+    }
+    EXPECT_TRUE(EditorGone());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GridEditingWhileRowsChange,
+    ::testing::Values(LayoutChange{"InsertAbove", [](CGridCtrl& g) { g.InsertRow("new", 1, 1); }, 3},
+                      LayoutChange{"InsertAtTheRow", [](CGridCtrl& g) { g.InsertRow("new", 1, 2); }, 3},
+                      LayoutChange{"DeleteAbove", [](CGridCtrl& g) { g.DeleteRow(1); }, 1},
+                      LayoutChange{"DeleteTheRow", [](CGridCtrl& g) { g.DeleteRow(2); }, -1},
+                      LayoutChange{"SortMovesTheRow", [](CGridCtrl& g) { g.SortTextItems(0, TRUE); }, 1},
+                      LayoutChange{"FewerRows", [](CGridCtrl& g) { g.SetRowCount(2); }, -1},
+                      LayoutChange{"FewerColumns", [](CGridCtrl& g) { g.SetColumnCount(1); }, -1},
+                      LayoutChange{"DeleteAllCells", [](CGridCtrl& g) { g.DeleteAllCells(); }, -1},
+                      LayoutChange{"NewCellType", [](CGridCtrl& g) { g.SetCellType(2, 1, RUNTIME_CLASS(CGridCell)); }, 2}),
+    [](const ::testing::TestParamInfo<LayoutChange>& info) { return std::string(info.param.name); });
+
+TEST_F(GridEditing, AppendingARowLeavesTheEditorOpen) {
+    owner.Key(VK_F2);
+    ASSERT_NE(nullptr, Editor());
+    owner.grid.InsertRow("appended");
+    EXPECT_TRUE(owner.grid.GetCell(2, 1)->IsEditing());
+    EXPECT_NE(nullptr, Editor());
+}
+
+// A double click edits the cell under it, which need not be the focus cell: scrolling
+// ends that edit as any other.
+TEST_F(GridEditing, ScrollingEndsAnEditOutsideTheFocusCell) {
+    owner.DoubleClick(CGridOwner::Centre(2, 2));
+    ASSERT_NE(nullptr, Editor());
+    ASSERT_EQ(CGridCellId(2, 1), owner.grid.GetFocusCell());
+    ::SendMessageA(Editor(), WM_CHAR, 'y', 1);
+    owner.grid.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_TRUE(EditorGone());
+    EXPECT_STREQ("texty", owner.grid.GetItemText(2, 2));
 }
 
 TEST(GridCellEdit, NoEditorWindowMeansNoEditing) {
