@@ -375,7 +375,8 @@ void CAclFile::RelocateList(DWORD& head) {
 
 int CAclFile::OpenOrCreate() {
     const CString path = RulePath();
-    FinishInterruptedReplace(TempPath(), path);
+    // Until a pending copy is finished the rule file may be half old, half new.
+    if (!FinishInterruptedReplace(TempPath(), path)) return ACL_OPEN_FAILED;
     if (!CFile::Exists(path)) {
         const int created = CreateDefault(path);
         if (created != ACL_OK) return created;
@@ -390,7 +391,7 @@ int CAclFile::CreateDefault(const CString& path) {
     const std::vector<BYTE> image = BuildDefaultRuleImage();
     const CString tempPath = GetFolderOfPath(path) + kRuleTempName;
     if (!WriteWholeFile(tempPath, image.data(), static_cast<DWORD>(image.size()))) return ACL_CREATE_FAILED;
-    return ReplaceFromTemporary(tempPath, path) ? ACL_OK : ACL_CREATE_FAILED;
+    return ReplaceFromTemporary(tempPath, path) == ReplaceResult::Replaced ? ACL_OK : ACL_CREATE_FAILED;
 }
 
 int CAclFile::Save() {
@@ -399,9 +400,12 @@ int CAclFile::Save() {
     std::vector<BYTE>& image = m_fileImage;
     const int built = BuildFileImage(image);
     if (built != ACL_OK) return built;
+    // A copy still pending from an earlier save holds the only whole rule file: it is
+    // finished before the temporary file is written again.
+    if (!FinishInterruptedReplace(TempPath(), RulePath())) return ACL_SAVE_FAILED;
     // The whole file in one write, then one step from the old file to the new.
     if (!WriteWholeFile(TempPath(), image.data(), static_cast<DWORD>(image.size()))) return ACL_CREATE_FAILED;
-    return ReplaceFromTemporary(TempPath(), RulePath()) ? ACL_OK : ACL_SAVE_FAILED;
+    return ReplaceFromTemporary(TempPath(), RulePath()) == ReplaceResult::Replaced ? ACL_OK : ACL_SAVE_FAILED;
 }
 
 int CAclFile::BuildFileImage(std::vector<BYTE>& image) const {
@@ -623,7 +627,8 @@ int CAclFile::FindByName(const void* record, int list) const {
 int CAclFile::WriteHeaderBytes(size_t offset, const void* source, size_t length) {
     if (m_folder.IsEmpty() || m_file.IsOpen() || !source || offset + length > kAclHeaderSize) return 0;
     const CString path = RulePath();
-    if (!CFile::Exists(path)) return 0;
+    // Bytes written into a file that a pending copy is to replace would be lost.
+    if (!FinishInterruptedReplace(TempPath(), path) || !CFile::Exists(path)) return 0;
     CFile file;
     if (!file.Open(path, CFile::modeWrite | CFile::typeBinary | CFile::shareExclusive)) return 0;
     const bool written = file.Seek(static_cast<LONGLONG>(offset), CFile::begin) >= 0 &&

@@ -53,7 +53,8 @@ CString CAclPopupFile::TempPath() const {
 int CAclPopupFile::Open(const CString& path) {
     if (IsOpen()) Close();
     m_path = path;
-    FinishInterruptedReplace(TempPath(), path);
+    // Until a pending copy is finished the file may be half old, half new.
+    if (!FinishInterruptedReplace(TempPath(), path)) return CFileException::genericException;
     if (!CFile::Exists(path)) {
         if (!CFile::Open(path, kOpenFlags | CFile::modeCreate)) return Cause();
         const int created = CreateHeader();
@@ -301,12 +302,23 @@ int CAclPopupFile::Compact() {
         result = POPUPACL_COPY_FAILED;
     temp.Close();
     Close();
-    if (result != POPUPACL_DONE) CFile::Remove(tempPath);
-    // Held by another process, the file gets the new content copied over it in place.
-    if (result != POPUPACL_DONE || !ReplaceFromTemporary(tempPath, path)) {
+    if (result != POPUPACL_DONE) {
         // The old file is intact: the store goes on with it.
+        CFile::Remove(tempPath);
         OpenExisting(path);
         return POPUPACL_COPY_FAILED;
     }
-    return OpenExisting(path);
+    // Held by another process, the file gets the new content copied over it in place.
+    switch (ReplaceFromTemporary(tempPath, path)) {
+    case ReplaceResult::Replaced:
+        return OpenExisting(path);
+    case ReplaceResult::Untouched:
+        OpenExisting(path);
+        return POPUPACL_COPY_FAILED;
+    case ReplaceResult::Pending:
+        break;
+    }
+    // The file may be half old, half new: the store stays closed, and the next start
+    // finishes the copy from the temporary file.
+    return POPUPACL_COPY_FAILED;
 }

@@ -8,8 +8,8 @@ namespace {
 
 ReplaceStepHook g_stepHook = nullptr;
 
-void Step(ReplaceStep step) {
-    if (g_stepHook) g_stepHook(step);
+bool Step(ReplaceStep step) {
+    return !g_stepHook || g_stepHook(step);
 }
 
 bool IsMarked(DWORD attributes) {
@@ -54,8 +54,8 @@ bool CopyOver(const CString& temporary, HANDLE target) {
     if (SetFilePointer(target, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
         !WriteAll(target, content.data(), half))
         return false;
-    Step(ReplaceStep::CopyHalfDone);
-    if (!WriteAll(target, content.data() + half, size - half) || !SetEndOfFile(target) || !FlushFileBuffers(target))
+    if (!Step(ReplaceStep::CopyHalfDone) || !WriteAll(target, content.data() + half, size - half) ||
+        !SetEndOfFile(target) || !FlushFileBuffers(target))
         return false;
     Step(ReplaceStep::CopyDone);
     RemoveTemporary(temporary);
@@ -73,49 +73,49 @@ void SetReplaceStepHook(ReplaceStepHook hook) {
 }
 
 bool WriteWholeFile(const CString& path, const void* data, DWORD size) {
-    // A temporary file that an unfinished copy left marked is superseded by this one.
-    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    // The mark keeps a pending copy's complete content from being written over: the
+    // creation of a read-only file fails.
     CFileHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid()) return false;
-    Step(ReplaceStep::TemporaryCreated);
-    const bool written = WriteAll(file.Get(), static_cast<const BYTE*>(data), size) && FlushFileBuffers(file.Get());
+    const bool written = Step(ReplaceStep::TemporaryCreated) &&
+                         WriteAll(file.Get(), static_cast<const BYTE*>(data), size) && FlushFileBuffers(file.Get());
     file.Close();
     if (!written) DeleteFileA(path);
     return written;
 }
 
-bool ReplaceFromTemporary(const CString& temporary, const CString& target) {
-    if (MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+ReplaceResult ReplaceFromTemporary(const CString& temporary, const CString& target) {
+    if (MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return ReplaceResult::Replaced;
     if (!IsHeldElsewhere(GetLastError()) || !SetFileAttributesA(temporary, FILE_ATTRIBUTE_READONLY)) {
         RemoveTemporary(temporary);
-        return false;
+        return ReplaceResult::Untouched;
     }
     Step(ReplaceStep::CopyMarked);
     CFileHandle file(OpenForCopy(target));
     if (!file.IsValid()) {
         // Nothing was copied: the target is untouched.
         RemoveTemporary(temporary);
-        return false;
+        return ReplaceResult::Untouched;
     }
-    // A copy that fails half way stays marked: the next open finishes it.
-    return CopyOver(temporary, file.Get());
+    // A copy that fails part way stays marked: the next open finishes it.
+    return CopyOver(temporary, file.Get()) ? ReplaceResult::Replaced : ReplaceResult::Pending;
 }
 
-void FinishInterruptedReplace(const CString& temporary, const CString& target) {
+bool FinishInterruptedReplace(const CString& temporary, const CString& target) {
     const DWORD attributes = GetFileAttributesA(temporary);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
     if (!IsMarked(attributes)) {
         RemoveTemporary(temporary);
-        return;
+        return true;
     }
     CFileHandle file(OpenForCopy(target));
-    if (!file.IsValid()) {
-        // The target is gone (or cannot be opened at all): the complete copy takes its place.
-        if (GetFileAttributesA(target) == INVALID_FILE_ATTRIBUTES) {
-            SetFileAttributesA(temporary, FILE_ATTRIBUTE_NORMAL);
-            MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        }
-        return;
-    }
-    CopyOver(temporary, file.Get());
+    if (file.IsValid()) return CopyOver(temporary, file.Get());
+    // The target is gone: the complete copy takes its place. One that cannot be opened
+    // at all stays as it is until a later open.
+    if (GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES) return false;
+    SetFileAttributesA(temporary, FILE_ATTRIBUTE_NORMAL);
+    if (MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    SetFileAttributesA(temporary, FILE_ATTRIBUTE_READONLY);
+    return false;
 }

@@ -13,27 +13,37 @@
 #include "../framework/Platform.h"
 #include "../framework/String.h"
 
-// Creates path (replacing an old file), writes the bytes in one call and flushes.
-// On failure nothing is left at path.
+// Creates path (replacing an old file that is not marked), writes the bytes in one call
+// and flushes. On failure nothing is left at path; a marked temporary file, the complete
+// content of a copy not yet finished, is never written over.
 bool WriteWholeFile(const CString& path, const void* data, DWORD size);
 
+enum class ReplaceResult {
+    Replaced,  // the target holds the new content
+    Untouched, // the target keeps its old content; the temporary file is gone
+    Pending,   // the copy in place failed part way: the target may be a mix until the
+               // marked temporary file, kept whole, is copied over it again
+};
+
 // Puts the closed, flushed temporary file in the target's place and removes it.
-// False when neither the rename nor the copy in place could start; the target then
-// keeps its old content and the temporary file is removed.
-bool ReplaceFromTemporary(const CString& temporary, const CString& target);
+ReplaceResult ReplaceFromTemporary(const CString& temporary, const CString& target);
 
-// Called before a store opens its file: completes a copy that ReplaceFromTemporary
-// began and could not end, and removes a temporary file that was never complete.
-void FinishInterruptedReplace(const CString& temporary, const CString& target);
+// Called before a store opens or writes its file: completes a copy that
+// ReplaceFromTemporary began and could not end, and removes a temporary file that was
+// never complete. False while a copy stays pending: the target is then not whole.
+bool FinishInterruptedReplace(const CString& temporary, const CString& target);
 
-// The points at which tests stop a replacement, as if the process died there.
+// The points at which tests stop a replacement, as if the process died there, or make
+// it fail.
 enum class ReplaceStep {
     TemporaryCreated, // WriteWholeFile: the file exists, nothing written yet
     CopyMarked,       // the rename was refused; the temporary file is marked
     CopyHalfDone,     // the first half of the new content is over the target
     CopyDone,         // the target holds the new content; the temporary file is still there
 };
-typedef void (*ReplaceStepHook)(ReplaceStep step);
-// Test seam: the hook runs at every step (null for none). A hook that throws leaves
-// the files as a process killed at that step would; handles are closed on the way out.
+// Test seam: the hook runs at every step (null for none). A hook that throws leaves the
+// files as a process killed at that step would; handles are closed on the way out. One
+// that returns false at TemporaryCreated or CopyHalfDone makes the write that follows
+// fail, as a full disk would.
+typedef bool (*ReplaceStepHook)(ReplaceStep step);
 void SetReplaceStepHook(ReplaceStepHook hook);

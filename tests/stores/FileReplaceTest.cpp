@@ -20,8 +20,9 @@ struct Killed {};
 
 ReplaceStep g_killAt;
 
-void KillAtStep(ReplaceStep step) {
+bool KillAtStep(ReplaceStep step) {
     if (step == g_killAt) throw Killed();
+    return true;
 }
 
 // Runs the operation with the process "killed" at the step; true when it got there.
@@ -38,6 +39,16 @@ bool KilledAt(ReplaceStep step, Operation operation) {
     SetReplaceStepHook(nullptr);
     return killed;
 }
+
+// While it lives, every copy in place fails after its first half, as a full disk makes it.
+class FailingCopies {
+public:
+    FailingCopies() { SetReplaceStepHook(FailHalfWay); }
+    ~FailingCopies() { SetReplaceStepHook(nullptr); }
+
+private:
+    static bool FailHalfWay(ReplaceStep step) { return step != ReplaceStep::CopyHalfDone; }
+};
 
 // Another process's handle on a file, sharing reading and writing but not deletion.
 class HeldFile {
@@ -143,6 +154,35 @@ TEST(HeldFiles, AnInterruptedCompactionEndsOldOrNewAtTheNextOpen) {
     }
 }
 
+// A compaction whose copy fails part way leaves the file half old, half new: the store
+// does not use it, and the next open finishes the copy.
+TEST(HeldFiles, ACompactionWhoseCopyFailsPartWayIsFinishedByTheNextOpen) {
+    const std::vector<BYTE> compacted = CompactedExceptionFile();
+    CTestFolder folder;
+    const std::string path = folder.File("aclpus.dat");
+    MakeExceptionFile(path);
+    HeldFile held(path, GENERIC_READ | GENERIC_WRITE);
+    ASSERT_TRUE(held.IsHeld());
+    CAclPopupFile store;
+    ASSERT_EQ(store.Open(path.c_str()), POPUPACL_DONE);
+    {
+        FailingCopies failing;
+        EXPECT_EQ(store.Compact(), POPUPACL_COPY_FAILED);
+        EXPECT_FALSE(store.IsOpen());
+        PopupAclRecord record = Exception("f.com");
+        EXPECT_EQ(store.AddRecord(record), POPUPACL_NOT_OPEN);
+        EXPECT_TRUE(folder.Exists("K4TPUSTmp.tmp")) << "the complete copy is kept";
+
+        CAclPopupFile next;
+        EXPECT_NE(next.Open(path.c_str()), POPUPACL_DONE) << "a copy that still fails leaves no file to use";
+    }
+    CAclPopupFile next;
+    EXPECT_EQ(next.Open(path.c_str()), POPUPACL_DONE);
+    next.Close();
+    EXPECT_EQ(ReadFileBytes(path), compacted);
+    EXPECT_FALSE(folder.Exists("K4TPUSTmp.tmp"));
+}
+
 AppRuleRecord AppRule(const char* path) {
     AppRuleRecord record = {};
     strncpy(record.path, path, sizeof record.path - 1);
@@ -212,6 +252,73 @@ TEST_F(HeldRuleFile, AnInterruptedSaveEndsOldOrNewAtTheNextLoad) {
         }
         EXPECT_FALSE(folder.Exists("QYACL.tmp"));
     }
+}
+
+// A save whose copy fails part way leaves the rule file half old, half new and keeps the
+// complete copy: nothing written later may lose it, and the next load finishes it.
+TEST_F(HeldRuleFile, ASaveWhoseCopyFailsPartWayKeepsItsCompleteCopy) {
+    {
+        CAclFile store;
+        ASSERT_EQ(Load(store), ACL_OK);
+    }
+    HeldFile held(RuleFile(), GENERIC_READ);
+    ASSERT_TRUE(held.IsHeld());
+    AppRuleRecord first = AppRule("C:\\first.exe");
+    AppRuleRecord second = AppRule("C:\\second.exe");
+    {
+        CAclFile store;
+        ASSERT_EQ(Load(store), ACL_OK);
+        {
+            FailingCopies failing;
+            ASSERT_EQ(store.AddRecord(&first, ACL_LIST_APP), ACL_OK);
+            EXPECT_EQ(store.Save(), ACL_SAVE_FAILED);
+            ASSERT_TRUE(folder.Exists("QYACL.tmp"));
+
+            // While the copy cannot be finished, nothing touches the complete copy.
+            ASSERT_EQ(store.AddRecord(&second, ACL_LIST_APP), ACL_OK);
+            EXPECT_EQ(store.Save(), ACL_SAVE_FAILED);
+            const BYTE workMode = 2;
+            EXPECT_EQ(store.WriteHeaderBytes(kAclWorkModeOffset, &workMode, 1), 0);
+            CAclFile next;
+            EXPECT_EQ(Load(next), ACL_OPEN_FAILED) << "no load of a half-written file";
+        }
+        // A save that dies once it has begun its own temporary file.
+        ASSERT_TRUE(KilledAt(ReplaceStep::TemporaryCreated, [&] { store.Save(); }));
+    }
+
+    CAclFile next;
+    ASSERT_EQ(Load(next), ACL_OK);
+    EXPECT_EQ(next.FindByName(&first, ACL_LIST_APP), 0);
+    EXPECT_EQ(next.FindByName(&second, ACL_LIST_APP), -1);
+    EXPECT_FALSE(folder.Exists("QYACL.tmp"));
+}
+
+// Option bytes go into the whole rule file, never into one a pending copy will replace.
+TEST_F(HeldRuleFile, OptionBytesWrittenWhileACopyIsPendingAreKept) {
+    {
+        CAclFile store;
+        ASSERT_EQ(Load(store), ACL_OK);
+    }
+    AppRuleRecord rule = AppRule("C:\\rule.exe");
+    {
+        CAclFile store;
+        ASSERT_EQ(Load(store), ACL_OK);
+        ASSERT_EQ(store.AddRecord(&rule, ACL_LIST_APP), ACL_OK);
+        {
+            HeldFile held(RuleFile(), GENERIC_READ);
+            ASSERT_TRUE(held.IsHeld());
+            FailingCopies failing;
+            ASSERT_EQ(store.Save(), ACL_SAVE_FAILED);
+        }
+        // The holder has let go, so the option bytes can be written in place.
+        const BYTE workMode = 2;
+        EXPECT_EQ(store.WriteHeaderBytes(kAclWorkModeOffset, &workMode, 1), 1);
+    }
+
+    CAclFile next;
+    ASSERT_EQ(Load(next), ACL_OK);
+    EXPECT_EQ(next.GetHeader()->workMode, 2);
+    EXPECT_EQ(next.FindByName(&rule, ACL_LIST_APP), 0);
 }
 
 // A first start killed while it writes the default rule base leaves no rule file that
