@@ -49,9 +49,9 @@ public:
     }
     // Item data keeps its value.
     void Reset() override;
-    // Opens the in-place editor over rect (already open: ch goes to it); FALSE, with the
-    // cell not editing, when the editor's window cannot be made.
-    BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) override;
+    // Opens the in-place editor over rect (already open: a character typed goes to it);
+    // FALSE, with the cell not editing, when the editor's window cannot be made.
+    BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT start) override;
     void EndEdit() override;
     void OnEndEdit() override;
 

@@ -28,6 +28,13 @@ enum GridCellState : DWORD {
 // In a cell's text or back colour: take the default cell's colour.
 constexpr COLORREF GridColorDefault = 0xFF000000;
 
+// What starts an in-place edit: a character typed to the grid, or a key marked by
+// GridEditKey (VK_LBUTTON for a click or F2, the key that ended the edit before). The
+// mark keeps a key apart from the character of the same code: VK_LEFT is '%'.
+constexpr UINT GridEditKeyMark = 0x10000;
+constexpr UINT GridEditKey(UINT key) { return key | GridEditKeyMark; }
+constexpr bool IsGridEditKey(UINT start) { return (start & GridEditKeyMark) != 0; }
+
 class CGridCellBase : public CObject {
     DECLARE_DYNAMIC(CGridCellBase)
 
@@ -92,7 +99,8 @@ public:
     virtual CSize GetTextExtent(LPCSTR text, CDC* dc = nullptr);
     virtual CSize GetCellExtent(CDC* dc);
 
-    virtual BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch);
+    // start is a typed character or a GridEditKey.
+    virtual BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT start);
     virtual BOOL ValidateEdit(LPCSTR text);
     virtual void EndEdit() {}
     // The cell on a printer DC: no selection or focus, colours when the grid prints them.

@@ -45,11 +45,11 @@ CSize CGridCellCombo::GetCellExtent(CDC* dc) {
     return size;
 }
 
-BOOL CGridCellCombo::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT ch) {
+BOOL CGridCellCombo::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT start) {
     if (!m_pGrid) return FALSE;
     m_bEditing = true;
     m_pList = CGridInPlaceList::Open(m_pGrid, rect, m_dwStyle, id, row, col, GetTextClr(), GetBackClr(), m_Strings,
-                                     GetText(), ch);
+                                     GetText(), start);
     if (!m_pList) {
         m_bEditing = false;
         return FALSE;
@@ -107,16 +107,10 @@ void CGridInPlaceList::Start(DWORD style, UINT first) {
     }
     m_edit.SubclassDlgItem(kEditPartId, this);
     SetFocus();
-    const int length = GetWindowTextLength();
-    if (first == VK_LBUTTON || first == VK_RETURN || first == VK_BACK) {
-        SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(length, -1));
-        m_edit.SendMessage(EM_SCROLLCARET);
-        if (first == VK_BACK) m_edit.SendMessage(WM_CHAR, first);
-        return;
-    }
-    SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    const GridEditOpening opening = GridEditOpeningFor(first);
+    SendMessage(CB_SETEDITSEL, 0, opening.caretAtEnd ? MAKELPARAM(GetWindowTextLength(), -1) : MAKELPARAM(0, -1));
     m_edit.SendMessage(EM_SCROLLCARET);
-    if (first < VK_PRIOR || first > VK_DOWN) m_edit.SendMessage(WM_CHAR, first);
+    if (opening.typed) m_edit.SendMessage(WM_CHAR, opening.typed);
 }
 
 int CGridInPlaceList::DroppedWidth() {

@@ -23,7 +23,7 @@ public:
     BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL erase = TRUE) override;
     CSize GetCellExtent(CDC* dc) override;
     // FALSE, with the cell not editing, when the list cannot be opened.
-    BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) override;
+    BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT start) override;
     void EndEdit() override;
     // The list's edit part while a list is open and has one.
     CWnd* GetEditWnd() const override;

@@ -404,9 +404,9 @@ public:
     virtual void OnFixedRowClick(CGridCellId& cell);
 
     // ---- In-place editing ---------------------------------------------------------------
-    // Opens the cell's editor when the cell is editable and the owner agrees; ch is the
-    // key or character that started it (VK_LBUTTON for a click).
-    virtual void OnEditCell(int row, int col, CPoint point, UINT ch);
+    // Opens the cell's editor when the cell is editable and the owner agrees; start is the
+    // character typed or the GridEditKey that started it.
+    virtual void OnEditCell(int row, int col, CPoint point, UINT start);
     virtual void OnEndEditCell(int row, int col, CString text);
     virtual BOOL ValidateEdit(int row, int col, LPCSTR text);
 

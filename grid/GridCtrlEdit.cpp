@@ -262,7 +262,7 @@ void CGridCtrl::OnNcDestroy() {
 }
 
 // ---------------------------------------------------------------------------- in-place editing
-void CGridCtrl::OnEditCell(int row, int col, CPoint point, UINT ch) {
+void CGridCtrl::OnEditCell(int row, int col, CPoint point, UINT start) {
     m_TitleTip.Hide();
     if (!IsValid(row, col) || !IsCellEditable(row, col)) return;
     EnsureVisible(row, col);
@@ -270,7 +270,7 @@ void CGridCtrl::OnEditCell(int row, int col, CPoint point, UINT ch) {
     if (!IsCellVisible(row, col) || !GetCellRect(row, col, &rect)) return;
     if (SendNotifyToOwner(row, col, LVN_BEGINLABELEDIT) < 0) return;
     CGridCellBase* cell = GetCell(row, col);
-    if (cell && cell->Edit(row, col, rect, point, kInPlaceControlId, ch)) m_idEditingCell = CGridCellId(row, col);
+    if (cell && cell->Edit(row, col, rect, point, kInPlaceControlId, start)) m_idEditingCell = CGridCellId(row, col);
 }
 
 void CGridCtrl::OnEndEditCell(int row, int col, CString text) {

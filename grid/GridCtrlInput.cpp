@@ -299,7 +299,7 @@ void CGridCtrl::OnLButtonUp(UINT flags, CPoint point) {
     switch (m_MouseMode) {
     case MOUSE_PREPARE_EDIT:
         OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, GetCellRelativePoint(m_idCurrentCell, point),
-                   VK_LBUTTON);
+                   GridEditKey(VK_LBUTTON));
         break;
     case MOUSE_PREPARE_DRAG: {
         // There may be no focus cell: a press on a selected cell does not set one.
@@ -355,7 +355,7 @@ void CGridCtrl::OnLButtonDblClk(UINT flags, CPoint point) {
         const CPoint relative = GetCellRelativePoint(cell, point);
         if (IsInTextArea(cell, point) && cell.row >= m_nFixedRows && cell.col >= m_nFixedCols &&
             (IsValid(m_LeftClickDownCell) || m_bListMode))
-            OnEditCell(cell.row, cell.col, relative, VK_LBUTTON);
+            OnEditCell(cell.row, cell.col, relative, GridEditKey(VK_LBUTTON));
         if (CGridCellBase* object = GetCell(cell.row, cell.col)) object->OnDblClick(relative);
         SendNotifyToOwner(cell.row, cell.col, NM_DBLCLK);
     }
@@ -569,7 +569,7 @@ void CGridCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         while (next.row > m_nFixedRows + 1 && !rowShown(next.row)) --next.row;
         scrolledHorizontally = true;
     } else if (key == VK_F2) {
-        OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), VK_LBUTTON);
+        OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), GridEditKey(VK_LBUTTON));
     } else {
         CWnd::OnKeyDown(key, repeat, flags);
         return;
@@ -656,7 +656,7 @@ void CGridCtrl::OnEndInPlaceEdit(const GridDisplayRequest* request) {
     case VK_HOME:
     case VK_END:
         OnKeyDown(key, 0, 0);
-        OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), key);
+        OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), GridEditKey(key));
         break;
     default:
         break;

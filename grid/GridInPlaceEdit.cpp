@@ -11,12 +11,22 @@ namespace {
 // which would end editing again.
 bool g_ending = false;
 
-bool IsNavigationKey(UINT key) {
-    return key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME || key == VK_LEFT ||
-           key == VK_UP || key == VK_RIGHT || key == VK_DOWN;
-}
-
 }  // namespace
+
+GridEditOpening GridEditOpeningFor(UINT start) {
+    // A click keeps the text to work in; a key that moved here offers the text to replace.
+    if (IsGridEditKey(start)) return {start == GridEditKey(VK_LBUTTON), 0};
+    switch (start) {
+    case VK_RETURN:
+        return {true, 0};
+    case VK_BACK:
+        return {true, VK_BACK};
+    case VK_TAB:  // a single line has no room for it
+        return {false, 0};
+    default:
+        return {false, start};
+    }
+}
 
 void ReportEndOfEdit(CWnd* editor, int row, int col, const CString& text, UINT lastKey) {
     GridDisplayRequest request;
@@ -33,7 +43,7 @@ void ReportEndOfEdit(CWnd* editor, int row, int col, const CString& text, UINT l
 }
 
 CGridInPlaceEdit::CGridInPlaceEdit(int row, int col, LPCSTR text, UINT first, const CRect& rect)
-    : m_nRow(row), m_nColumn(col), m_sInitText(text), m_bExitOnArrows(first != VK_LBUTTON), m_Rect(rect) {}
+    : m_nRow(row), m_nColumn(col), m_sInitText(text), m_bExitOnArrows(first != GridEditKey(VK_LBUTTON)), m_Rect(rect) {}
 
 CGridInPlaceEdit* CGridInPlaceEdit::Open(CWnd* parent, const CRect& rect, DWORD style, UINT id, int row, int col,
                                          LPCSTR text, UINT first) {
@@ -52,26 +62,14 @@ CGridInPlaceEdit* CGridInPlaceEdit::Open(CWnd* parent, const CRect& rect, DWORD 
 }
 
 void CGridInPlaceEdit::Start(UINT first) {
-    switch (first) {
-    case VK_LBUTTON:
-    case VK_RETURN:
+    const GridEditOpening opening = GridEditOpeningFor(first);
+    if (opening.caretAtEnd) {
         SetSel(m_sInitText.GetLength(), -1);
         SendMessage(EM_SCROLLCARET);
-        return;
-    case VK_BACK:
-        SetSel(m_sInitText.GetLength(), -1);
-        SendMessage(EM_SCROLLCARET);
-        break;
-    case VK_TAB:
-    case VK_SPACE:
+    } else {
         SetSel(0, -1);
-        return;
-    default:
-        SetSel(0, -1);
-        if (IsNavigationKey(first)) return;
-        break;
     }
-    PostMessage(first > 127 ? WM_IME_CHAR : WM_CHAR, first);
+    if (opening.typed) PostMessage(opening.typed > 127 ? WM_IME_CHAR : WM_CHAR, opening.typed);
 }
 
 void CGridInPlaceEdit::LeaveWith(UINT key) {
@@ -152,9 +150,9 @@ void CGridInPlaceEdit::PostNcDestroy() {
 }
 
 // ---------------------------------------------------------------------------- the text cell
-BOOL CGridCell::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT ch) {
+BOOL CGridCell::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT start) {
     if (m_bEditing) {
-        if (m_pEditWnd) m_pEditWnd->SendMessage(WM_CHAR, ch);
+        if (m_pEditWnd && !IsGridEditKey(start)) m_pEditWnd->SendMessage(WM_CHAR, start);
         return TRUE;
     }
     if (!m_pGrid) return FALSE;
@@ -165,7 +163,7 @@ BOOL CGridCell::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT ch) {
     else if (format & DT_CENTER)
         alignment = ES_CENTER;
     m_bEditing = true;
-    m_pEditWnd = CGridInPlaceEdit::Open(m_pGrid, rect, alignment, id, row, col, GetText(), ch);
+    m_pEditWnd = CGridInPlaceEdit::Open(m_pGrid, rect, alignment, id, row, col, GetText(), start);
     if (!m_pEditWnd) m_bEditing = false;
     return m_bEditing;
 }

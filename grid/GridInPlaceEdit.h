@@ -9,10 +9,19 @@
 // with text and the key that ended it, as LVN_ENDLABELEDIT from the editor's id.
 void ReportEndOfEdit(CWnd* editor, int row, int col, const CString& text, UINT lastKey);
 
+// How an editor opens for what started the edit (a typed character or a GridEditKey):
+// with the caret after the text or the whole text selected, then typing a character
+// (0 for none) over it.
+struct GridEditOpening {
+    bool caretAtEnd;
+    UINT typed;
+};
+GridEditOpening GridEditOpeningFor(UINT start);
+
 class CGridInPlaceEdit : public CEdit {
 public:
-    // Opens an editor over rect, a child of parent with id; first is the key or character
-    // that started editing (VK_LBUTTON for a click). Null when the window cannot be made.
+    // Opens an editor over rect, a child of parent with id; first is the typed character
+    // or the GridEditKey that started editing. Null when the window cannot be made.
     static CGridInPlaceEdit* Open(CWnd* parent, const CRect& rect, DWORD style, UINT id, int row, int col,
                                   LPCSTR text, UINT first);
 

@@ -53,11 +53,33 @@ TEST_F(GridEditing, F2OpensTheEditorWithTheCaretAfterTheText) {
     EXPECT_EQ("BEGINEDIT 2,1; ENDEDIT 2,1", owner.Record());
 }
 
-TEST_F(GridEditing, TypingReplacesTheWholeText) {
-    owner.grid.SendMessage(WM_CHAR, 'a', 1);
+// Typing starts an edit with the character typed, in the edit control and in the drop-down
+// list alike, also for the characters that share their codes with keys: space and
+// ! " # $ % & ' ( are VK_SPACE and the page, end, home and arrow keys.
+TEST_F(GridEditing, TypingReplacesTheWholeTextWithTheCharacterTyped) {
+    for (bool list : {false, true}) {
+        if (list) owner.grid.SetCellType(2, 1, RUNTIME_CLASS(CGridCellCombo));
+        for (const char ch : std::string("a !\"#$%&'(")) {
+            owner.grid.SendMessage(WM_CHAR, static_cast<BYTE>(ch), 1);
+            ASSERT_NE(nullptr, Editor()) << ch;
+            PumpPending();
+            EXPECT_EQ(std::string(1, ch), EditorText().GetString()) << (list ? "list, " : "edit, ") << ch;
+            owner.grid.SetFocus();
+            ASSERT_TRUE(EditorGone());
+        }
+    }
+}
+
+TEST_F(GridEditing, AnArrowThatEndsAnEditOpensTheNextCellWithItsText) {
+    owner.grid.SendMessage(WM_CHAR, 'z', 1);
     ASSERT_NE(nullptr, Editor());
     PumpPending();
-    EXPECT_STREQ("a", EditorText());
+    ::SendMessageA(Editor(), WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_STREQ("z", owner.grid.GetItemText(2, 1));
+    ASSERT_EQ(CGridCellId(3, 1), owner.grid.GetFocusCell());
+    ASSERT_NE(nullptr, Editor());
+    PumpPending();
+    EXPECT_STREQ("text", EditorText());
 }
 
 TEST_F(GridEditing, EscapePutsTheOldTextBack) {
@@ -186,13 +208,13 @@ TEST(GridCellEdit, NoEditorWindowMeansNoEditing) {
     windowless.SetRowCount(2);
     windowless.SetColumnCount(2);
     CGridCellBase* cell = windowless.GetCell(1, 1);
-    EXPECT_FALSE(cell->Edit(1, 1, CRect(0, 0, 50, 20), CPoint(0, 0), kEditorId, VK_LBUTTON));
+    EXPECT_FALSE(cell->Edit(1, 1, CRect(0, 0, 50, 20), CPoint(0, 0), kEditorId, GridEditKey(VK_LBUTTON)));
     EXPECT_FALSE(cell->IsEditing());
     EXPECT_EQ(nullptr, cell->GetEditWnd());
 
     windowless.SetCellType(1, 0, RUNTIME_CLASS(CGridCellCombo));
     CGridCellBase* combo = windowless.GetCell(1, 0);
-    EXPECT_FALSE(combo->Edit(1, 0, CRect(0, 0, 50, 20), CPoint(0, 0), kEditorId, VK_LBUTTON));
+    EXPECT_FALSE(combo->Edit(1, 0, CRect(0, 0, 50, 20), CPoint(0, 0), kEditorId, GridEditKey(VK_LBUTTON)));
     EXPECT_FALSE(combo->IsEditing());
 }
 
