@@ -2,6 +2,30 @@
 
 #include "../engine/Utility.h"
 
+namespace {
+
+const int kFocusCueInset = 2;
+
+// A dotted frame inside the button, as the system marks a focused push button, but of
+// black and white pixels drawn opaque: drawing it again over itself changes nothing, as
+// a transparent button redraws over what it showed before.
+void DrawFocusCue(CDC* dc, const RECT& item) {
+    static const WORD kChecker[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+    CRect cue(item);
+    cue.DeflateRect(kFocusCueInset, kFocusCueInset);
+    if (cue.IsRectEmpty()) return;
+    CBitmap pattern;
+    CBrush brush;
+    if (!pattern.CreateBitmap(8, 8, 1, 1, kChecker) || !brush.CreatePatternBrush(&pattern)) return;
+    const COLORREF text = dc->SetTextColor(RGB(0, 0, 0));
+    const COLORREF back = dc->SetBkColor(RGB(255, 255, 255));
+    dc->FrameRect(&cue, &brush);
+    dc->SetTextColor(text);
+    dc->SetBkColor(back);
+}
+
+}  // namespace
+
 void CStripCopy::Set(CBitmap* sheet, const RECT& rect) {
     Release();
     m_sheet = sheet;
@@ -118,8 +142,13 @@ void CMyBitmapButton::DrawFrame(CDC* dc, const RECT& item, bool pressed) {
 }
 
 void CMyBitmapButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
+    // A change of focus alone is drawn whole by the repaint that OnSetFocus and
+    // OnKillFocus ask for.
+    if (drawItem->itemAction == ODA_FOCUS) return;
     CDC* dc = CDC::FromHandle(drawItem->hDC);
     DrawFrame(dc, drawItem->rcItem, (drawItem->itemState & ODS_SELECTED) != 0);
+    // Until the user works the window with the keyboard, the system hides the cue.
+    if ((drawItem->itemState & (ODS_FOCUS | ODS_NOFOCUSRECT)) == ODS_FOCUS) DrawFocusCue(dc, drawItem->rcItem);
 }
 
 void CMyBitmapButton::PreSubclassWindow() {
@@ -171,7 +200,8 @@ void CMyBitmapButton::OnKillFocus(CWnd* newWindow) {
     CButton::OnKillFocus(newWindow);
     m_focused = 0;
     m_hovering = 0;
-    Invalidate(TRUE);
+    // The parent paints the background over the focus cue where the button is transparent.
+    InvalidateInParent();
 }
 
 BOOL CMyBitmapButton::OnEraseBkgnd(CDC*) {

@@ -123,7 +123,10 @@ BOOL CAppInfoDlg::OnInitDialog() {
     FillFileInformation();
     SetRoundRegion(m_face->Radius.x, m_face->Radius.y);
     SetTimer(IDT_REPAINT, 10);
-    return TRUE;
+    // The focus starts on Cancel, not on Delete, the first button: a stray Space would
+    // delete the rule.
+    GotoDlgCtrl(&m_cancel);
+    return FALSE;
 }
 
 void CAppInfoDlg::PlaceAtPointer() {

@@ -68,6 +68,18 @@ protected:
         if (masked) m_button.SetMask(&sheets.mask.Bitmap(), sheets.Strip(rows));
     }
 
+    // The button's answer to an owner-draw request with action and state, drawn on canvas.
+    void DrawItem(CMemoryCanvas& canvas, UINT action, UINT state) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_BUTTON;
+        item.itemAction = action;
+        item.itemState = state;
+        item.hwndItem = m_button.m_hWnd;
+        item.hDC = canvas.Dc().GetSafeHdc();
+        item.rcItem = RECT{0, 0, W, H};
+        m_button.DrawItem(&item);
+    }
+
     void MoveMouse(int x, int y, UINT flags = 0) { m_button.SendMessage(WM_MOUSEMOVE, flags, MAKELPARAM(x, y)); }
 
     CTestDialog m_dialog;
@@ -164,6 +176,54 @@ TEST_F(MyBitmapButtonTest, KeyboardFocusShowsTheHoverFrameWhenAsked) {
     EXPECT_TRUE(m_button.IsHovering()) << "a focused button keeps its hover frame";
     m_button.SendMessage(WM_KILLFOCUS, 0, 0);
     EXPECT_EQ(FrameColor(0, 0), Drawn(false));
+}
+
+// The cue is a frame of alternating black and white pixels two pixels inside the edge,
+// over the transparent part of the picture as over the rest.
+TEST_F(MyBitmapButtonTest, TheFocusedButtonShowsWhereTheFocusIs) {
+    Sheets sheets;
+    GiveStrip(sheets, 1, true);
+    enum Drawn { Cue, NoCue, Nothing };
+    const struct {
+        UINT action;
+        UINT state;
+        Drawn drawn;
+    } cases[] = {
+        {ODA_DRAWENTIRE, 0, NoCue},
+        {ODA_DRAWENTIRE, ODS_FOCUS, Cue},
+        {ODA_SELECT, ODS_FOCUS | ODS_SELECTED, Cue},
+        // The system hides focus cues until the user works the window with the keyboard.
+        {ODA_DRAWENTIRE, ODS_FOCUS | ODS_NOFOCUSRECT, NoCue},
+        // A change of focus alone: the button repaints itself whole afterwards.
+        {ODA_FOCUS, ODS_FOCUS, Nothing},
+    };
+    const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.action << " " << c.state);
+        CMemoryCanvas canvas(W, H, Background);
+        // Twice: a transparent button draws over what it drew before.
+        DrawItem(canvas, c.action, c.state);
+        DrawItem(canvas, c.action, c.state);
+        const COLORREF transparent[] = {canvas.Pixel(2, 2), canvas.Pixel(3, 2)};
+        const COLORREF opaque[] = {canvas.Pixel(W - 4, 2), canvas.Pixel(W - 3, 2)};
+        switch (c.drawn) {
+        case Cue:
+            for (const COLORREF* pair : {transparent, opaque}) {
+                EXPECT_TRUE((pair[0] == black && pair[1] == white) || (pair[0] == white && pair[1] == black))
+                    << std::hex << pair[0] << " " << pair[1];
+            }
+            EXPECT_EQ(FrameColor(0, 0), canvas.Pixel(W - 2, H / 2)) << "inside the cue the picture shows";
+            break;
+        case NoCue:
+            EXPECT_EQ(Background, transparent[0]);
+            EXPECT_EQ(FrameColor(0, 0), opaque[1]);
+            break;
+        case Nothing:
+            EXPECT_EQ(Background, transparent[0]);
+            EXPECT_EQ(Background, opaque[1]);
+            break;
+        }
+    }
 }
 
 TEST(MyBitmapButtonStyleTest, EveryButtonTypeBecomesOwnerDrawn) {

@@ -202,6 +202,23 @@ TEST_F(AppInfoDlgTest, ItOpensAtThePointerAndStaysOnTheScreen) {
     }
 }
 
+// Space presses the focused button: the window must not open with it on Delete.
+TEST_F(AppInfoDlgTest, ItOpensWithTheFocusOnCancelSoSpaceDeletesNothing) {
+    CAppInfoDlg* info = CAppInfoDlg::OpenForRule(&view, Rule(ThisProgram(), ACCESS_PASS, PASSLOCK_PASS));
+    ASSERT_NE(info, nullptr);
+    view.info = info;
+    HWND window = info->m_hWnd;
+    PumpPending();
+    EXPECT_EQ(GetFocus(), GetDlgItem(window, IDCANCEL));
+    if (HWND focus = GetFocus()) {
+        SendMessageA(focus, WM_KEYDOWN, VK_SPACE, 1);
+        SendMessageA(focus, WM_KEYUP, VK_SPACE, 0xC0000001);
+    }
+    EXPECT_EQ(view.deleted, 0);
+    if (IsWindow(window)) info->Close();
+    ASSERT_TRUE(WaitForClosed(window));
+}
+
 TEST_F(AppInfoDlgTest, DeleteAsksTheViewWhichClosesTheWindowAfterTheClick) {
     CAppInfoDlg* info = CAppInfoDlg::OpenForRule(&view, Rule(ThisProgram(), ACCESS_PASS, PASSLOCK_PASS));
     ASSERT_NE(info, nullptr);
