@@ -89,6 +89,12 @@ BOOL CSetSub::OnInitDialog() {
     return TRUE;
 }
 
+BOOL CSetSub::PreTranslateMessage(MSG* msg) {
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_TAB) return FALSE;
+    if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+    return ::IsDialogMessageA(m_hWnd, msg);
+}
+
 void CSetSub::OnDestroy() {
     Trace("OnDestroy()--Start", "SetSub");
     CSkinDialog::OnDestroy();
@@ -127,8 +133,10 @@ void CSetSub::ShowPage(int index) {
     for (int other = 0; other < PageCount; ++other) {
         if (Page(other).m_hWnd) Page(other).ShowWindow(other == index ? SW_SHOW : SW_HIDE);
     }
-    SetFocus();
+    // The chosen tab is disabled before the window takes the focus: a disabled tab that
+    // kept the focus would leave the keyboard with nowhere to go.
     for (int other = 0; other < PageCount; ++other) m_tabs[other].SetDisabled(other == index ? 1 : 0);
+    SetFocus();
     m_currentPage = index;
 }
 

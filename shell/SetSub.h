@@ -21,6 +21,9 @@ public:
     INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
     BOOL OnCmdMsg(UINT id, int code) override;
+    // Tab goes round this window's tabs and the shown page's controls alike: the page's
+    // own dialog handling would keep it inside the page.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     void ShowSystemPage() { ShowPage(SystemPage); }
     void ShowFirewallPage() { ShowPage(FirewallPage); }

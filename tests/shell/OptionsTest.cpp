@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 class CFakeSpyware : public CSpywareSettings {
@@ -398,6 +400,87 @@ TEST_F(OptionsTest, TabWalksThePageAndAPressInThePageStripDragsTheOptionsWindow)
     });
     ASSERT_EQ(1u, presses.size());
     EXPECT_EQ(static_cast<WPARAM>(HTCAPTION), presses[0].wParam);
+}
+
+// What the keyboard does in the options, as the focused window gets its keys.
+void PressTab() {
+    ::PostMessageA(::GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    PumpQueued();
+}
+void PressMnemonic(char letter) {
+    ::PostMessageA(::GetFocus(), WM_SYSCHAR, letter, 1 << 29);
+    PumpQueued();
+}
+void PressSpace() {
+    ::PostMessageA(::GetFocus(), WM_KEYDOWN, VK_SPACE, 0);
+    ::PostMessageA(::GetFocus(), WM_KEYUP, VK_SPACE, 0xC0000001);
+    PumpQueued();
+}
+
+// The controls of window that Tab may stop at now.
+std::set<HWND> TabStops(HWND window) {
+    std::set<HWND> stops;
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if ((::GetWindowLongA(child, GWL_STYLE) & WS_TABSTOP) && ::IsWindowVisible(child) && ::IsWindowEnabled(child))
+            stops.insert(child);
+    }
+    return stops;
+}
+
+// Tab used to go round the four tabs and the two title buttons only: the pages lay in a
+// frame that was no control parent, and inside a page Tab went round that page alone.
+// A tab that was pressed from the keyboard also took the focus with it as it became
+// disabled.
+TEST_F(OptionsTest, TabReachesEveryControlOfTheShownPageAndGoesOnToTheTabs) {
+    const UINT tabIds[] = {IDC_OPTIONS_TAB_SYSTEM, IDC_OPTIONS_TAB_FIREWALL, IDC_OPTIONS_TAB_POPUP,
+                           IDC_OPTIONS_TAB_SPYWARE};
+    Run([&](CScriptedOptions& options) {
+        for (int index = 0; index < CSetSub::PageCount; ++index) {
+            SCOPED_TRACE(index);
+            Click(options, tabIds[index]);
+            const HWND page = options.Page(index).m_hWnd;
+            const std::set<HWND> pageStops = TabStops(page);
+            const std::set<HWND> frameStops = TabStops(options.m_hWnd);
+            ASSERT_FALSE(pageStops.empty());
+            std::set<HWND> reached;
+            bool leftThePage = false;
+            for (size_t press = 0; press < 2 * (pageStops.size() + frameStops.size()); ++press) {
+                const bool wasInPage = ::IsChild(page, ::GetFocus()) != FALSE;
+                PressTab();
+                reached.insert(::GetFocus());
+                leftThePage = leftThePage || (wasInPage && frameStops.count(::GetFocus()));
+            }
+            for (HWND stop : pageStops) EXPECT_EQ(1u, reached.count(stop)) << "control " << ::GetDlgCtrlID(stop);
+            EXPECT_TRUE(leftThePage) << "Tab goes on from the page to the options' own buttons";
+        }
+        options.EndDialog(IDCANCEL);
+    });
+}
+
+// The labels came after their checks, so a label's mnemonic moved to the check after its
+// own: Alt+U, then Space, ticked the spyware-definition box.
+TEST_F(OptionsTest, AMnemonicMovesToTheControlItsLabelNames) {
+    int upgrade = -1;
+    int definitions = -1;
+    Run([&](CScriptedOptions& options) {
+        auto& page = static_cast<CSetSystemPage&>(options.Page(CSetSub::SystemPage));
+        struct Start {
+            const char* name;
+            CWnd& focus;
+        } starts[] = {{"from the options window", options}, {"from a check of the page", page.m_welcome}};
+        for (const Start& start : starts) {
+            SCOPED_TRACE(start.name);
+            start.focus.SetFocus();
+            PressMnemonic('u');
+            EXPECT_EQ(page.m_update.m_hWnd, ::GetFocus());
+        }
+        PressSpace();
+        upgrade = page.m_update.GetToggleState();
+        definitions = page.m_updateSpyware.GetToggleState();
+        options.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(0, upgrade) << "stored on, ticked off";
+    EXPECT_EQ(0, definitions) << "stored off, left alone";
 }
 
 }  // namespace

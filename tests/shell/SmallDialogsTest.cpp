@@ -64,6 +64,18 @@ TEST_F(SmallDialogsTest, TipsNextWrapsAndTheStartUpCheckWritesOnlyTheFile) {
     EXPECT_EQ(1, m_skin.ReadInt("TipsForDay", "Show"));
 }
 
+// The label came after its check, so Alt+T moved to "Next >>" instead.
+TEST_F(SmallDialogsTest, TheTipsLabelsMnemonicMovesToItsCheck) {
+    CTipsDlg tips(&m_skin);
+    ASSERT_TRUE(tips.Create(nullptr));
+    tips.ShowWindow(SW_SHOWNA);
+    tips.GetDlgItem(IDC_TIPS_NEXT)->SetFocus();
+    ::PostMessageA(::GetFocus(), WM_SYSCHAR, 't', 1 << 29);
+    PumpQueued();
+    EXPECT_EQ(tips.m_showAtStartup.m_hWnd, ::GetFocus());
+    tips.ShowWindow(SW_HIDE);
+}
+
 TEST_F(SmallDialogsTest, EitherCloseButtonAndEnterOnlyHideTheTips) {
     for (UINT id : {IDC_TIPS_CLOSE, IDCANCEL, IDOK}) {
         SCOPED_TRACE(id);
