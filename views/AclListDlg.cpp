@@ -51,6 +51,9 @@ BOOL CAclListDlg::OnInitDialog() {
     }
     m_default.SubclassDlgItem(IDC_DEFAULT_ANSWER, this);
     FillComboBox(&m_default, kAccessTexts, 3);
+    // Rows are chosen whole and their cells are read-only: Tab moves on to the window's
+    // next control rather than from cell to cell, where it was trapped.
+    m_grid.SetHandleTabKey(FALSE);
     Relayout();
     LoadSettings();
     return TRUE;

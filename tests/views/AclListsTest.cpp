@@ -416,6 +416,44 @@ TEST_F(AclListsTest, DeleteRemovesTheSelectedSiteAndSelectsTheNewLastRow) {
     EXPECT_NE(rules.FindRecord(1, ACL_LIST_SITE), nullptr);
 }
 
+// The grid took every Tab for itself, going from cell to cell and then nowhere: Tab and
+// Shift+Tab never left it.
+TEST_F(AclListsTest, TabAndShiftTabLeaveTheSiteGrids) {
+    BannedSiteRecord site = Site("ads.example.com");
+    ASSERT_EQ(ACL_OK, rules.AddRecord(&site, ACL_LIST_SITE));
+    ASSERT_EQ(POPUPACL_DONE, popups.Open(folder.File("aclpus.dat").c_str()));
+    AddException("news.example.com");
+    ASSERT_EQ(POPUPACL_DONE, popups.Flush());
+    popups.Close();
+    struct List {
+        const char* name;
+        std::function<CAclListDlg&()> open;
+    } lists[] = {{"banned sites", [&]() -> CAclListDlg& { return OpenWeb(); }},
+                 {"pop-up exceptions", [&]() -> CAclListDlg& { return OpenPopup(); }}};
+    for (const List& l : lists) {
+        SCOPED_TRACE(l.name);
+        CAclListDlg& list = l.open();
+        list.ShowWindow(SW_SHOWNA);
+        CGridCtrl& grid = list.Grid();
+        for (bool shift : {false, true}) {
+            SCOPED_TRACE(shift ? "Shift+Tab" : "Tab");
+            grid.SetFocusCell(1, 0);
+            grid.SetFocus();
+            BYTE keys[256] = {};
+            ::GetKeyboardState(keys);
+            keys[VK_SHIFT] = shift ? 0x80 : 0;
+            ::SetKeyboardState(keys);
+            grid.PostMessage(WM_KEYDOWN, VK_TAB, 0);
+            PumpQueued();
+            keys[VK_SHIFT] = 0;
+            ::SetKeyboardState(keys);
+            EXPECT_NE(::GetFocus(), grid.m_hWnd);
+            EXPECT_TRUE(::IsChild(list.m_hWnd, ::GetFocus()));
+        }
+        list.ShowWindow(SW_HIDE);
+    }
+}
+
 TEST_F(AclListsTest, FilteringSwitchAndDefaultAnswerReachTheRuleMemoryAndTheFile) {
     rules.GetHeader()->siteFiltering = 1;
     rules.GetHeader()->defaultSiteAccess = ACCESS_BLOCK;
