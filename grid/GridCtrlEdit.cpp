@@ -205,7 +205,8 @@ void CGridCtrl::OnBeginDrag() {
     m_bLMouseButtonDown = FALSE;
     const DROPEFFECT effect = source->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
     if (effect & DROPEFFECT_MOVE) ClearSelectedText();
-    delete source;
+    // The drop target may hold the data still: the grid lets go of its own reference only.
+    source->GetDataObject()->Release();
 }
 
 DROPEFFECT CGridCtrl::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {

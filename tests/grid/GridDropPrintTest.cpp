@@ -36,7 +36,8 @@ protected:
             ASSERT_TRUE(owner.grid.GetDropTarget().Register(&owner.grid));
         }
     }
-    void TearDown() override { delete source; }
+    // The drop target may hold the data for longer: the creator lets go of its reference.
+    void TearDown() override { source->GetDataObject()->Release(); }
     IDropTarget* Target() { return owner.grid.GetDropTarget().GetDropTarget(); }
 
     CGridOwner owner;
@@ -80,6 +81,76 @@ TEST_F(GridDrop, RevokedWhileTheWindowStillExists) {
     ASSERT_TRUE(owner.grid.GetDropTarget().IsRegistered());
     owner.grid.DestroyWindow();
     EXPECT_FALSE(owner.grid.GetDropTarget().IsRegistered()) << "revoked at WM_NCDESTROY, not in the destructor";
+}
+
+// A data source that says when it goes.
+class CCountedSource : public COleDataSource {
+public:
+    explicit CCountedSource(bool& gone) : m_gone(gone) {}
+    ~CCountedSource() override { m_gone = true; }
+
+private:
+    bool& m_gone;
+};
+
+// A grid whose drags carry a counted source.
+class CCountedDragGrid : public CGridCtrl {
+public:
+    bool sourceGone = false;
+    COleDataSource* CopySelectionText() override {
+        COleDataSource* text = CGridCtrl::CopySelectionText();
+        if (!text) return nullptr;
+        auto* counted = new CCountedSource(sourceGone);
+        COleDataObject data;
+        data.Attach(text->GetDataObject(), FALSE);
+        counted->CacheGlobalData(CF_TEXT, data.GetGlobalData(CF_TEXT));
+        text->GetDataObject()->Release();
+        return counted;
+    }
+};
+
+// Takes every drop and keeps the dropped data, as a target that reads it later does.
+class CKeepingTarget : public COleDropTarget {
+public:
+    IDataObject* kept = nullptr;
+    DROPEFFECT OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_COPY; }
+    DROPEFFECT OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_COPY; }
+    BOOL OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, CPoint) override {
+        kept = data->Detach();
+        kept->AddRef();
+        data->Attach(kept, FALSE);
+        return TRUE;
+    }
+};
+
+TEST(GridDrag, TheSourceLivesWhileTheDropTargetHoldsIt) {
+    ASSERT_TRUE(AfxOleInit());
+    CCountedDragGrid grid;
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 200, 100), TestHost(), 1165));
+    FillList(grid, 3);
+    grid.EnableDragAndDrop(TRUE);
+    grid.SelectRange(1, 0, 1, 2);
+    CWnd drop;
+    ASSERT_TRUE(drop.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 300, 20, 100, 60,
+                              TestHost()->GetSafeHwnd(), nullptr));
+    CKeepingTarget target;
+    ASSERT_TRUE(target.Register(&drop));
+    CPoint over(50, 30);
+    drop.ClientToScreen(&over);
+    ::SetCursorPos(over.x, over.y);
+
+    grid.OnBeginDrag();  // no button is held: the drag drops at once where the pointer is
+    ASSERT_NE(nullptr, target.kept) << "the drag dropped on the target";
+    EXPECT_FALSE(grid.sourceGone) << "the target still holds the data";
+    if (grid.sourceGone) return;  // its pointer is dangling: leave it
+    COleDataObject data;
+    data.Attach(target.kept, FALSE);
+    CString text;
+    EXPECT_TRUE(data.GetText(text));
+    EXPECT_STREQ("row0\tcell01\tcell02", text);
+    target.kept->Release();
+    EXPECT_TRUE(grid.sourceGone) << "released with the last reference";
+    target.Revoke();
 }
 
 // ---------------------------------------------------------------------------- header clicks
