@@ -1,6 +1,7 @@
 #include "ApplyActions.h"
 
 #include "PathRules.h"
+#include "RunFolder.h"
 
 #include <shellapi.h>
 
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr DWORD kCopyChunk = 64 * 1024;
+constexpr const char* kOpenedFolderPrefix = "open.";
 
 bool CopyContents(HANDLE from, HANDLE to) {
     if (SetFilePointer(from, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
@@ -32,31 +34,15 @@ bool WriteCopy(const PayloadFile& payload, const std::string& path, DWORD dispos
     return copy.IsValid() && CopyContents(payload.Get(), copy.Get());
 }
 
-// A folder that did not exist before, under the user's temporary folder.
-bool MakeNewFolder(std::string& folder) {
-    char temp[MAX_PATH] = {};
-    const DWORD length = GetTempPathA(MAX_PATH, temp);
-    if (length == 0 || length >= MAX_PATH)
-        return false;
-    const DWORD start = GetTickCount();
-    for (DWORD attempt = 0; attempt < 100; ++attempt) {
-        folder = std::string(temp) + "UpDate." + std::to_string(GetCurrentProcessId()) + "." +
-                 std::to_string(start + attempt) + "\\";
-        if (CreateDirectoryA(folder.c_str(), nullptr))
-            return true;
-    }
-    return false;
-}
-
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// The opened copy's name, and so its file type: the one the release signed, never the
+// download's.
+std::string OpenedCopyName(const ReleaseEntry& release) {
+    return release.targetFileName.empty() ? kDefaultOpenedName : release.targetFileName;
 }
 
 }  // namespace
 
 bool PayloadFile::Open(const std::string& path) {
-    m_path = path;
     m_file.Attach(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
     return m_file.IsValid();
@@ -77,11 +63,11 @@ bool ReplaceProgramFile(const PayloadFile& payload, const std::string& programDi
     return false;
 }
 
-bool OpenPayload(const PayloadFile& payload) {
+bool OpenPayload(const PayloadFile& payload, const std::string& name, const std::string& parent) {
     std::string folder;
-    if (!MakeNewFolder(folder))
+    if (!IsPlainFileName(name) || !MakeNewFolder(parent, kOpenedFolderPrefix, folder))
         return false;
-    const std::string openedPath = folder + FileNameOf(payload.GetPath());
+    const std::string openedPath = folder + name;
     if (!WriteCopy(payload, openedPath, CREATE_NEW))
         return false;
     SHELLEXECUTEINFOA open = {};
@@ -95,7 +81,7 @@ bool OpenPayload(const PayloadFile& payload) {
 }
 
 ApplyResult ApplyPayloadActions(const ReleaseEntry& release, const PayloadFile& payload,
-                                const std::string& programDir) {
+                                const std::string& programDir, const std::string& openFolder) {
     ApplyResult result = kApplyNothing;
     if (release.action & kActionCopy) {
         if (!ReplaceProgramFile(payload, programDir, release.targetFileName))
@@ -103,7 +89,7 @@ ApplyResult ApplyPayloadActions(const ReleaseEntry& release, const PayloadFile& 
         result = kApplyCopied;
     }
     if (release.action & kActionOpen) {
-        if (!OpenPayload(payload))
+        if (!OpenPayload(payload, OpenedCopyName(release), openFolder))
             return kApplyFailed;
         result = kApplyOpened;
     }

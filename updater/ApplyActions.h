@@ -19,18 +19,20 @@ enum ApplyResult : int {
 class PayloadFile {
 public:
     bool Open(const std::string& path);
-    const std::string& GetPath() const { return m_path; }
     HANDLE Get() const { return m_file.Get(); }
 
 private:
-    std::string m_path;
     CFileHandle m_file;
 };
 
-// The copy and open actions of the release, in that order. A failed step fails the
-// whole release: nothing is opened after a failed copy.
+// The name the opened copy takes when the release names no "targetfilename".
+constexpr const char* kDefaultOpenedName = "Setup.exe";
+
+// The copy and open actions of the release, in that order; an opened copy goes into a
+// new folder under openFolder. A failed step fails the whole release: nothing is opened
+// after a failed copy.
 ApplyResult ApplyPayloadActions(const ReleaseEntry& release, const PayloadFile& payload,
-                                const std::string& programDir);
+                                const std::string& programDir, const std::string& openFolder);
 
 // Replaces programDir + targetFileName in one step from a complete temporary copy in
 // the same folder; a file in use stays as it was and the copy fails.
@@ -38,6 +40,7 @@ bool ReplaceProgramFile(const PayloadFile& payload, const std::string& programDi
                         const std::string& targetFileName);
 
 // Opens the verified payload with the shell's "open" verb, by its full path, from a copy
-// in a new folder of its own: not from the shared URL cache, where a file planted
-// beside it could be loaded with it.
-bool OpenPayload(const PayloadFile& payload);
+// named name in a new folder of its own under parent, where nothing planted beside it
+// can be loaded with it. The name decides the file type, so it comes from the signed
+// release or from the updater, never from the download's address.
+bool OpenPayload(const PayloadFile& payload, const std::string& name, const std::string& parent);

@@ -1,18 +1,94 @@
 #include "DownloadWorker.h"
 
+#include "../framework/Handle.h"
 #include "UpdaterMessages.h"
+
+#include <wininet.h>
+
+#include <vector>
 
 namespace {
 
+constexpr const char* kUserAgent = "UpDate";
+// Every fetch asks the server, and nothing of it goes into the shared cache.
+constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
+                                INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES;
+constexpr DWORD kReadChunk = 64 * 1024;
+
+class CInternetHandle {
+public:
+    explicit CInternetHandle(HINTERNET handle) : m_handle(handle) {}
+    ~CInternetHandle() {
+        if (m_handle) InternetCloseHandle(m_handle);
+    }
+    CInternetHandle(const CInternetHandle&) = delete;
+    CInternetHandle& operator=(const CInternetHandle&) = delete;
+
+    HINTERNET Get() const { return m_handle; }
+    bool IsValid() const { return m_handle != nullptr; }
+
+private:
+    HINTERNET m_handle;
+};
+
 bool IsSuccessCode(DWORD responseCode) { return responseCode >= 200 && responseCode < 300; }
 
-void FetchIntoCache(DownloadJob& job) {
-    CDownloadStatusSink sink(job.window, job.stopEvent, job.serial);
-    char cacheFile[MAX_PATH] = {};
-    HRESULT result = URLDownloadToCacheFileA(nullptr, job.url.c_str(), cacheFile, MAX_PATH, 0, &sink);
-    // The platform hands back an error page as if it were the file: only a 2xx answer counts.
-    if (SUCCEEDED(result) && IsSuccessCode(sink.GetResponseCode()))
-        job.cacheFileName = cacheFile;
+bool QueryNumber(HINTERNET request, DWORD what, DWORD& value) {
+    DWORD size = sizeof value;
+    return HttpQueryInfoA(request, what | HTTP_QUERY_FLAG_NUMBER, &value, &size, nullptr) != FALSE;
+}
+
+// Tells the dialog how far the download is and looks for a stop: false once stopped.
+bool ReportProgress(const DownloadJob& job, ULONG progress, ULONG maximum) {
+    ProgressInfo info = {progress, maximum};
+    SendMessageA(job.window, WM_DOWNLOAD_PROGRESS, job.serial, reinterpret_cast<LPARAM>(&info));
+    if (WaitForSingleObject(job.stopEvent, 0) != WAIT_OBJECT_0)
+        return true;
+    SendMessageA(job.window, WM_DOWNLOAD_PROGRESS, job.serial, 0);
+    return false;
+}
+
+// A server need not say how long its answer is, so the limit is kept on what arrives.
+bool ReceiveBody(const DownloadJob& job, HINTERNET request, HANDLE file, ULONG announced) {
+    std::vector<BYTE> chunk(kReadChunk);
+    ULONG received = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (!InternetReadFile(request, chunk.data(), kReadChunk, &got))
+            return false;
+        if (got == 0)
+            return true;
+        if (got > job.maxBytes - received)
+            return false;
+        DWORD written = 0;
+        if (!WriteFile(file, chunk.data(), got, &written, nullptr) || written != got)
+            return false;
+        received += got;
+        if (!ReportProgress(job, received, announced))
+            return false;
+    }
+}
+
+bool Fetch(const DownloadJob& job) {
+    CInternetHandle session(InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!session.IsValid())
+        return false;
+    CInternetHandle request(InternetOpenUrlA(session.Get(), job.url.c_str(), nullptr, 0, kRequestFlags, 0));
+    DWORD status = 0;
+    if (!request.IsValid() || !QueryNumber(request.Get(), HTTP_QUERY_STATUS_CODE, status) || !IsSuccessCode(status))
+        return false;
+    DWORD announced = 0;
+    if (!QueryNumber(request.Get(), HTTP_QUERY_CONTENT_LENGTH, announced))
+        announced = 0;
+    if (announced > job.maxBytes || !ReportProgress(job, 0, announced))
+        return false;
+    // Shared for deleting: a dialog that gives up on this download removes the file
+    // while the worker may still hold it.
+    CFileHandle file(CreateFileA(job.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr));
+    if (!file.IsValid())
+        return false;
+    return ReceiveBody(job, request.Get(), file.Get(), announced);
 }
 
 }  // namespace
@@ -29,72 +105,17 @@ int ProgressPercent(ULONG progress, ULONG maximum) {
     return percent > 100 ? 100 : static_cast<int>(percent);
 }
 
-STDMETHODIMP CDownloadStatusSink::QueryInterface(REFIID riid, void** object) {
-    if (object == nullptr)
-        return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IBindStatusCallback))
-        *object = static_cast<IBindStatusCallback*>(this);
-    else if (IsEqualIID(riid, IID_IHttpNegotiate))
-        *object = static_cast<IHttpNegotiate*>(this);
-    else {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) CDownloadStatusSink::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_refCount)); }
-
-STDMETHODIMP_(ULONG) CDownloadStatusSink::Release() { return static_cast<ULONG>(InterlockedDecrement(&m_refCount)); }
-
-STDMETHODIMP CDownloadStatusSink::OnStartBinding(DWORD, IBinding*) { return S_OK; }
-
-STDMETHODIMP CDownloadStatusSink::GetPriority(LONG*) { return E_NOTIMPL; }
-
-STDMETHODIMP CDownloadStatusSink::OnLowResource(DWORD) { return S_OK; }
-
-STDMETHODIMP CDownloadStatusSink::OnProgress(ULONG progress, ULONG maximum, ULONG statusCode, LPCWSTR statusText) {
-    if (m_window != nullptr) {
-        ProgressInfo info = {progress, maximum, statusCode, statusText};
-        SendMessageA(m_window, WM_DOWNLOAD_PROGRESS, m_serial, reinterpret_cast<LPARAM>(&info));
-    }
-    if (WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0) {
-        if (m_window != nullptr)
-            SendMessageA(m_window, WM_DOWNLOAD_PROGRESS, m_serial, 0);
-        return E_ABORT;
-    }
-    return S_OK;
-}
-
-STDMETHODIMP CDownloadStatusSink::OnStopBinding(HRESULT, LPCWSTR) { return S_OK; }
-
-STDMETHODIMP CDownloadStatusSink::GetBindInfo(DWORD*, BINDINFO*) { return S_OK; }
-
-STDMETHODIMP CDownloadStatusSink::OnDataAvailable(DWORD, DWORD, FORMATETC*, STGMEDIUM*) { return S_OK; }
-
-STDMETHODIMP CDownloadStatusSink::OnObjectAvailable(REFIID, IUnknown*) { return S_OK; }
-
-STDMETHODIMP CDownloadStatusSink::BeginningTransaction(LPCWSTR, LPCWSTR, DWORD, LPWSTR* additionalHeaders) {
-    if (additionalHeaders != nullptr)
-        *additionalHeaders = nullptr;
-    return S_OK;
-}
-
-STDMETHODIMP CDownloadStatusSink::OnResponse(DWORD responseCode, LPCWSTR, LPCWSTR, LPWSTR* additionalRequestHeaders) {
-    m_responseCode = responseCode;
-    if (additionalRequestHeaders != nullptr)
-        *additionalRequestHeaders = nullptr;
-    return S_OK;
-}
-
 DWORD WINAPI DownloadThreadProc(LPVOID param) {
     std::unique_ptr<std::shared_ptr<DownloadJob>> job(static_cast<std::shared_ptr<DownloadJob>*>(param));
+    bool complete = false;
     try {
-        FetchIntoCache(**job);
+        complete = Fetch(**job);
     } catch (...) {
-        (*job)->cacheFileName.clear();
+        complete = false;
     }
+    if (!complete)
+        DeleteFileA((*job)->path.c_str());
+    (*job)->complete = complete;
     PostMessageA((*job)->window, WM_DOWNLOAD_DONE, (*job)->serial, 0);
     return 0;
 }

@@ -19,8 +19,13 @@ constexpr UINT kWatchTimerPeriodMs = 1000;
 constexpr DWORD kStallLimitMs = 60 * 1000;
 // No download may take longer, however steadily a server trickles its bytes.
 constexpr DWORD kDownloadTimeLimitMs = 30 * 60 * 1000;
-// A shorter limit in milliseconds, for tests.
+// A release description file is a few sections of short keys.
+constexpr ULONG kMaxReleaseFileBytes = 1024 * 1024;
+// Well above any release of the programs or their definitions.
+constexpr ULONG kMaxPayloadBytes = 128 * 1024 * 1024;
+// Lower limits (in milliseconds, in bytes), for tests.
 constexpr const char* kTimeLimitSetting = "UPDATE_DOWNLOAD_TIME_LIMIT_MS";
+constexpr const char* kSizeLimitSetting = "UPDATE_DOWNLOAD_SIZE_LIMIT";
 // How long ending the dialog waits for a stopped worker before leaving it behind.
 constexpr DWORD kStopWaitMs = 5 * 1000;
 
@@ -30,18 +35,21 @@ CString LoadText(UINT id) {
     return text;
 }
 
-DWORD DownloadTimeLimit() {
+// The limit, or a lower one that the setting gives; a setting never raises it.
+DWORD LoweredLimit(const char* setting, DWORD limit) {
     char text[16] = {};
-    const DWORD length = GetEnvironmentVariableA(kTimeLimitSetting, text, sizeof text);
-    const unsigned long limit = length > 0 && length < sizeof text ? std::strtoul(text, nullptr, 10) : 0;
-    return limit > 0 && limit < kDownloadTimeLimitMs ? static_cast<DWORD>(limit) : kDownloadTimeLimitMs;
+    const DWORD length = GetEnvironmentVariableA(setting, text, sizeof text);
+    const unsigned long lowered = length > 0 && length < sizeof text ? std::strtoul(text, nullptr, 10) : 0;
+    return lowered > 0 && lowered < limit ? static_cast<DWORD>(lowered) : limit;
 }
 
 }  // namespace
 
 CUpdateDlg::CUpdateDlg(CWnd* parent)
     : CDialog(IDD_UPDATE_DIALOG, parent),
-      m_timeLimitMs(DownloadTimeLimit()),
+      m_timeLimitMs(LoweredLimit(kTimeLimitSetting, kDownloadTimeLimitMs)),
+      m_releaseFileLimit(LoweredLimit(kSizeLimitSetting, kMaxReleaseFileBytes)),
+      m_payloadLimit(LoweredLimit(kSizeLimitSetting, kMaxPayloadBytes)),
       m_programDir(GetProgramDir()),
       m_today(FormatProfileDate(std::time(nullptr))) {
     m_versions.SetPath(m_programDir + "fileversion.ini");
@@ -147,7 +155,7 @@ bool CUpdateDlg::TakeComponent() {
     m_isMainApp = m_section == kMainAppSection;
     m_component.Clear();
     m_release.Clear();
-    m_cacheFile.clear();
+    DiscardDownload();
     ReadComponent(m_versions, m_section, m_component);
     return true;
 }
@@ -173,27 +181,33 @@ void CUpdateDlg::CheckComponent() {
     m_stage = kStageFinished;
     if (!IsCheckDue())
         return;
+    m_checkTimeBefore = m_component.checkTime;
     m_component.checkTime = m_today;
     SaveComponent();
     // Without an address the component has no update server: nothing to fetch.
     if (!m_component.autoUpdate || m_component.checkUrl.empty())
         return;
     m_retryCount = 1;
-    Fetch(m_component.checkUrl, kStageReleaseFile);
+    // A download that cannot start would leave an invisible window waiting for ever:
+    // it counts as a failed check of this component instead.
+    if (!Fetch(m_component.checkUrl, kStageReleaseFile))
+        FinishWithCheckDate();
 }
 
 void CUpdateDlg::OnReleaseFileFetched() {
-    if (m_cacheFile.empty()) {
+    if (m_downloadedFile.empty()) {
         if (m_retryCount < kMaxFetchRetries) {
             ++m_retryCount;
-            Fetch(m_component.checkUrl, kStageReleaseFile);
-        } else {
-            FinishWithCheckDate();
+            if (Fetch(m_component.checkUrl, kStageReleaseFile))
+                return;
         }
+        FinishWithCheckDate();
         return;
     }
     m_retryCount = 0;
-    if (!FindRelease(m_cacheFile, m_component, m_release)) {
+    const bool found = FindRelease(m_downloadedFile, m_component, m_release);
+    DiscardDownload();
+    if (!found) {
         FinishWithCheckDate();
         return;
     }
@@ -208,29 +222,38 @@ void CUpdateDlg::OnReleaseFileFetched() {
                   m_release.miniVersion);
     SetStatusText(status);
     ShowDownloadWindow();
-    Fetch(m_release.downloadUrl, kStagePayload);
+    if (!Fetch(m_release.downloadUrl, kStagePayload))
+        RefuseRelease();
 }
 
 void CUpdateDlg::OnPayloadFetched() {
     m_stage = kStageFinished;
     // A stop may race the end of the download: a stopped run applies nothing.
-    if (!m_continue)
+    const bool verified = m_continue && InstallVerifiedPayload();
+    DiscardDownload();
+    if (verified || !m_continue)
         return;
-    PayloadFile payload;
-    if (m_cacheFile.empty() || !payload.Open(m_cacheFile) || !VerifyDownloadedPayload(payload)) {
-        if (m_retryCount < kMaxFetchRetries) {
-            ++m_retryCount;
-            Fetch(m_release.downloadUrl, kStagePayload);
-        } else {
-            FinishWithCheckDate();
-        }
-        return;
+    if (m_retryCount < kMaxFetchRetries) {
+        ++m_retryCount;
+        if (Fetch(m_release.downloadUrl, kStagePayload))
+            return;
     }
+    RefuseRelease();
+}
+
+bool CUpdateDlg::InstallVerifiedPayload() {
+    PayloadFile payload;
+    if (m_downloadedFile.empty() || !payload.Open(m_downloadedFile) || !VerifyDownloadedPayload(payload))
+        return false;
     m_retryCount = 0;
-    TakeNextCheck(m_release, m_component);
     CString status;
     status.Format(LoadText(IDS_UPDATING), m_component.description.c_str());
     SetStatusText(status);
+    if (!ConfirmInstall()) {
+        m_continue = false;
+        return true;
+    }
+    TakeNextCheck(m_release, m_component);
     ApplyResult result = ApplyRelease(m_release, payload);
     m_component.checkTime = m_today;
     // A failed release is not installed: only its check is recorded.
@@ -241,7 +264,8 @@ void CUpdateDlg::OnPayloadFetched() {
     }
     SaveComponent();
     if (result == kApplyFailed)
-        SetStatusText(LoadText(IDS_UPDATE_FAILED));
+        ReportFailure(IDS_UPDATE_FAILED);
+    return true;
 }
 
 void CUpdateDlg::FinishWithCheckDate() {
@@ -251,15 +275,33 @@ void CUpdateDlg::FinishWithCheckDate() {
     m_stage = kStageFinished;
 }
 
-void CUpdateDlg::Fetch(const std::string& url, UpdateStage stage) {
-    m_cacheFile.clear();
-    if (StartDownload(url)) {
-        m_stage = stage;
-        return;
-    }
-    // A download that cannot start would leave an invisible window waiting for ever:
-    // it counts as a failed check of this component instead.
-    FinishWithCheckDate();
+// Nothing of the release went in: the user who asked for it is told so, and the
+// component keeps the check date it had, so the next run looks again.
+void CUpdateDlg::RefuseRelease() {
+    m_retryCount = 0;
+    m_component.checkTime = m_checkTimeBefore;
+    SaveComponent();
+    m_stage = kStageFinished;
+    ReportFailure(IDS_UPDATE_REFUSED);
+}
+
+void CUpdateDlg::ReportFailure(UINT textId) {
+    SetStatusText(LoadText(IDS_UPDATE_FAILED));
+    MessageBox(LoadText(textId), LoadText(IDS_UPDATE_TITLE), MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+}
+
+bool CUpdateDlg::Fetch(const std::string& url, UpdateStage stage) {
+    DiscardDownload();
+    if (!StartDownload(url, stage == kStagePayload ? m_payloadLimit : m_releaseFileLimit))
+        return false;
+    m_stage = stage;
+    return true;
+}
+
+void CUpdateDlg::DiscardDownload() {
+    if (!m_downloadedFile.empty())
+        DeleteFileA(m_downloadedFile.c_str());
+    m_downloadedFile.clear();
 }
 
 void CUpdateDlg::EndRun() {
@@ -276,12 +318,22 @@ void CUpdateDlg::SaveComponent() {
     ::SaveComponent(m_versions, m_section, m_component, m_today);
 }
 
-bool CUpdateDlg::FindRelease(const std::string& cacheFile, const ComponentEntry& component, ReleaseEntry& release) {
-    return ChooseRelease(cacheFile, m_isMainApp, m_installedMain, m_installedMini, component, release);
+bool CUpdateDlg::FindRelease(const std::string& releaseFile, const ComponentEntry& component, ReleaseEntry& release) {
+    return ChooseRelease(releaseFile, m_isMainApp, m_installedMain, m_installedMini, component, release);
 }
 
+// Nothing of the release is verified yet, so the question is in the updater's own words.
 bool CUpdateDlg::AskToUpdate() {
-    return MessageBox(m_release.beforeInfo.c_str(), LoadText(IDS_UPDATE_TITLE),
+    CString question;
+    question.Format(LoadText(IDS_UPDATE_QUESTION), m_component.description.c_str());
+    return MessageBox(question, LoadText(IDS_UPDATE_TITLE), MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES;
+}
+
+// The publisher's words reach the user only now that they are verified; a release
+// without any is installed on the first answer.
+bool CUpdateDlg::ConfirmInstall() {
+    return m_release.beforeInfo.empty() ||
+           MessageBox(m_release.beforeInfo.c_str(), LoadText(IDS_UPDATE_TITLE),
                       MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES;
 }
 
@@ -292,7 +344,7 @@ bool CUpdateDlg::VerifyDownloadedPayload(const PayloadFile& payload) const {
 }
 
 ApplyResult CUpdateDlg::ApplyRelease(const ReleaseEntry& release, const PayloadFile& payload) {
-    ApplyResult result = ApplyPayloadActions(release, payload, m_programDir);
+    ApplyResult result = ApplyPayloadActions(release, payload, m_programDir, m_runFolder.Get());
     if (result == kApplyCopied || result == kApplyOpened)
         SetStatusText(LoadText(IDS_UPDATE_DONE));
     // The closing words belong to a release that went in, not to a failed one.
@@ -311,7 +363,7 @@ void CUpdateDlg::ShowDownloadWindow() {
 
 // ---- the download ----
 
-bool CUpdateDlg::StartDownload(const std::string& url) {
+bool CUpdateDlg::StartDownload(const std::string& url, ULONG maxBytes) {
     if (IsDownloadRunning()) {
         SetEvent(m_job->stopEvent);
         return false;
@@ -321,12 +373,15 @@ bool CUpdateDlg::StartDownload(const std::string& url) {
         SetButtonState(false);
         return false;
     }
+    const std::string& folder = m_runFolder.Get();
     auto job = std::make_shared<DownloadJob>();
     job->window = GetSafeHwnd();
     job->serial = ++m_downloadSerial;
     job->url = url;
+    job->path = folder + "download" + std::to_string(job->serial) + ".tmp";
+    job->maxBytes = maxBytes;
     job->stopEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    if (job->stopEvent == nullptr) {
+    if (folder.empty() || job->stopEvent == nullptr) {
         SetButtonState(false);
         return false;
     }
@@ -368,7 +423,7 @@ void CUpdateDlg::OnDownloadDone(UINT serial) {
         return;
     WaitForSingleObject(m_worker, kStopWaitMs);
     m_worker.Close();
-    m_cacheFile = m_job->cacheFileName;
+    m_downloadedFile = m_job->complete ? m_job->path : std::string();
     m_job.reset();
     PostMessage(WM_NEXT_STEP, 0, 0);
     SetButtonState(false);
@@ -390,18 +445,23 @@ void CUpdateDlg::StopDownloadAndWait() {
         MSG message;
         PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
-    m_worker.Close();
-    m_job.reset();
+    LeaveDownload();
 }
 
 void CUpdateDlg::GiveUpDownload() {
     // The worker keeps its own reference to the job and sees its own event set.
     SetEvent(m_job->stopEvent);
-    m_worker.Close();
-    m_job.reset();
-    m_cacheFile.clear();
+    LeaveDownload();
     SetButtonState(false);
     PostMessage(WM_NEXT_STEP, 0, 0);
+}
+
+void CUpdateDlg::LeaveDownload() {
+    m_worker.Close();
+    // A worker still writing holds its file shared for deleting: the file goes as soon
+    // as the worker lets go of it, at the end of the process at the latest.
+    DeleteFileA(m_job->path.c_str());
+    m_job.reset();
 }
 
 void CUpdateDlg::SetStatusText(const CString& text) {

@@ -7,6 +7,7 @@
 #include "DownloadWorker.h"
 #include "ProfileFile.h"
 #include "ReleaseTypes.h"
+#include "RunFolder.h"
 
 #include <memory>
 #include <string>
@@ -41,25 +42,36 @@ private:
     void CheckComponent();
     void OnReleaseFileFetched();
     void OnPayloadFetched();
+    // Puts the downloaded payload's release to the user and applies it, once the payload
+    // is verified; false when it is not.
+    bool InstallVerifiedPayload();
     void FinishWithCheckDate();
-    void Fetch(const std::string& url, UpdateStage stage);
+    void RefuseRelease();
+    void ReportFailure(UINT textId);
+    // Starts the download of stage; false when it cannot start.
+    bool Fetch(const std::string& url, UpdateStage stage);
+    // The downloaded file is used up: it goes.
+    void DiscardDownload();
     void EndRun();
 
     bool IsCheckDue() const;
     void SaveComponent();
-    bool FindRelease(const std::string& cacheFile, const ComponentEntry& component, ReleaseEntry& release);
+    bool FindRelease(const std::string& releaseFile, const ComponentEntry& component, ReleaseEntry& release);
     bool AskToUpdate();
+    bool ConfirmInstall();
     bool VerifyDownloadedPayload(const PayloadFile& payload) const;
     ApplyResult ApplyRelease(const ReleaseEntry& release, const PayloadFile& payload);
     void ShowDownloadWindow();
 
     // The download.
-    bool StartDownload(const std::string& url);
+    bool StartDownload(const std::string& url, ULONG maxBytes);
     void OnDownloadProgress(UINT serial, const ProgressInfo* info);
     void OnDownloadDone(UINT serial);
     bool IsDownloadRunning() const { return m_worker.IsValid(); }
     void StopDownloadAndWait();
     void GiveUpDownload();
+    // Gives up on the running download: its worker may go on alone, its file goes.
+    void LeaveDownload();
 
     void SetStatusText(const CString& text);
     void SetButtonState(bool busy);
@@ -75,9 +87,12 @@ private:
     DWORD m_downloadStartTick = 0;
     DWORD m_lastReportTick = 0;
     const DWORD m_timeLimitMs;
-    std::string m_cacheFile;
+    const ULONG m_releaseFileLimit;
+    const ULONG m_payloadLimit;
+    std::string m_downloadedFile;
 
     std::string m_programDir;
+    CRunFolder m_runFolder;
     CProfileFile m_versions;
     std::string m_today;
 
@@ -91,6 +106,8 @@ private:
     int m_installedMain = 0;
     int m_installedMini = 0;
     ComponentEntry m_component;
+    // The component's check date before this run's check: a refused release leaves it.
+    std::string m_checkTimeBefore;
     ReleaseEntry m_release;
     CRect m_templateRect;
 };

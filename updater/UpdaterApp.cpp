@@ -1,5 +1,6 @@
 #include "UpdaterApp.h"
 
+#include "RunFolder.h"
 #include "UpdateDlg.h"
 
 namespace {
@@ -14,6 +15,8 @@ BOOL CUpdaterApp::InitInstance() {
     m_mutex.Attach(CreateMutexA(nullptr, FALSE, kUpdaterMutexName));
     if (!m_mutex.IsValid() || GetLastError() == ERROR_ALREADY_EXISTS)
         return FALSE;
+    // Only one updater runs, so whatever an earlier run left is no longer its own.
+    RemoveEarlierRunFolders();
     InitCommonControls();
     Enable3dControls();
     CUpdateDlg dialog;

@@ -407,8 +407,8 @@ TEST_F(Road, FromStartToExit) {
     EXPECT_FALSE(IsWindowVisible(exceptions));
 
     // The main window's periodic timer starts the updater from the program folder. It asks
-    // about the new definitions, shows their download, copies them and says so; the
-    // About window then shows their version.
+    // in its own words, shows the download, puts the publisher's verified question, copies
+    // the definitions and says so; the About window then shows their version.
     PostMessageA(m_main, WM_TIMER, kUpdaterTimerId, 0);
     UpdaterProcess updater;
     ASSERT_TRUE(updater.Adopt(kDeadlineMs)) << "the main window started the updater";
@@ -419,7 +419,8 @@ TEST_F(Road, FromStartToExit) {
         return "the update server was asked for: " + asked;
     }();
     EXPECT_EQ(kUpdateTitle, TextOf(question));
-    EXPECT_EQ("New anti-spyware definitions are ready. Update now?", TextOf(GetDlgItem(question, kMessageTextId)));
+    EXPECT_EQ("A new version of Anti-spyware definitions is available.\n\nDo you want to update now?",
+              TextOf(GetDlgItem(question, kMessageTextId)));
     Shoot("update-question", question);
     PressButton(question, IDYES);
     HWND download = nullptr;
@@ -430,8 +431,15 @@ TEST_F(Road, FromStartToExit) {
               TextOf(GetDlgItem(download, kUpdateStatusId)));
     Shoot("update-download", download);
     m_server.OpenGate();
+    HWND confirm = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (confirm = updater.FindMessageBox()) != nullptr && confirm != question; }));
+    EXPECT_EQ("New anti-spyware definitions are ready. Update now?", TextOf(GetDlgItem(confirm, kMessageTextId)));
+    Shoot("update-publisher-question", confirm);
+    PressButton(confirm, IDYES);
     HWND done = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (done = updater.FindMessageBox()) != nullptr && done != question; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return (done = updater.FindMessageBox()) != nullptr && done != question && done != confirm;
+    }));
     EXPECT_EQ("Update", TextOf(done));
     EXPECT_EQ("The anti-spyware definitions are up to date.", TextOf(GetDlgItem(done, kMessageTextId)));
     EXPECT_EQ("Update successfully.", TextOf(GetDlgItem(download, kUpdateStatusId)));

@@ -1,11 +1,13 @@
 // The download worker against a real HTTP server on 127.0.0.1.
 #include "../../updater/DownloadWorker.h"
 #include "../../updater/UpdaterMessages.h"
+#include "../support/TestFolder.h"
 #include "../support/WholeFile.h"
 #include "TestHttpServer.h"
 
 #include <gtest/gtest.h>
 
+#include <wininet.h>
 
 namespace {
 
@@ -87,10 +89,15 @@ protected:
         m_job->window = m_window.Get();
         m_job->stopEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
         m_job->serial = m_window.m_serial = 7;
+        m_job->maxBytes = kLimit;
     }
 
+    // Fetches path into a new file of the test folder.
     void Run(const std::string& path) {
         m_job->url = m_server.Url(path);
+        m_job->path = m_folder.NewFile("tmp");
+        m_job->complete = false;
+        m_window.m_done = false;
         HANDLE thread = CreateDownloadThread(m_job);
         ASSERT_NE(thread, nullptr);
         ResumeThread(thread);
@@ -99,50 +106,78 @@ protected:
         CloseHandle(thread);
     }
 
+    bool Failed() const { return !m_job->complete && GetFileAttributesA(m_job->path.c_str()) == INVALID_FILE_ATTRIBUTES; }
+
+    static constexpr ULONG kLimit = 1024 * 1024;
+
     TestHttpServer m_server;
     ReportWindow m_window;
+    CTestFolder m_folder;
     std::shared_ptr<DownloadJob> m_job;
 };
 
 }  // namespace
 
-TEST_F(DownloadTest, FileArrivesInTheCacheWithProgress) {
+TEST_F(DownloadTest, FileArrivesWholeWithProgress) {
     std::string body(200000, 'p');
     m_server.Serve("/payload.bin", {200, body, TestHttpServer::Delivery::Whole});
     Run("/payload.bin");
-    ASSERT_FALSE(m_job->cacheFileName.empty());
-    EXPECT_LT(m_job->cacheFileName.size(), static_cast<size_t>(MAX_PATH));
-    EXPECT_EQ(ReadFileText(m_job->cacheFileName), body);
+    ASSERT_TRUE(m_job->complete);
+    EXPECT_EQ(ReadFileText(m_job->path), body);
     EXPECT_GT(m_window.m_progressReports, 0);
-    EXPECT_EQ(m_window.m_lastProgress, m_window.m_lastMaximum);
+    EXPECT_EQ(m_window.m_lastProgress, body.size());
+    EXPECT_EQ(m_window.m_lastMaximum, body.size());
     EXPECT_EQ(m_window.m_stopReports, 0);
     EXPECT_EQ(m_window.m_otherSerials, 0) << "every progress report names its download";
+    EXPECT_EQ(GetUrlCacheEntryInfoA(m_job->url.c_str(), nullptr, nullptr), FALSE)
+        << "nothing is kept in the shared cache";
 }
 
 TEST_F(DownloadTest, AnswersOtherThan2xxAreFailures) {
     const int statuses[] = {404, 500, 403};
     for (int status : statuses) {
-        // The platform's cache download fails before asking when the address's last
-        // part has no extension, so every address here carries one.
         std::string path = "/error" + std::to_string(status) + ".ini";
         m_server.Serve(path, {status, "<html>error page</html>", TestHttpServer::Delivery::Whole});
-        m_job->cacheFileName.clear();
-        m_window.m_done = false;
         Run(path);
-        EXPECT_TRUE(m_job->cacheFileName.empty()) << status;
+        EXPECT_TRUE(Failed()) << status << ": the error page is no file";
         EXPECT_EQ(m_server.RequestCount(path), 1) << status;
     }
 }
 
-TEST_F(DownloadTest, StopEndsASlowDownloadWithoutAFile) {
-    m_server.Serve("/slow.bin", {200, std::string(400000, 's'), TestHttpServer::Delivery::Slow});
-    m_window.m_stopAfterFirstReport = m_job->stopEvent;
-    DWORD start = GetTickCount();
-    Run("/slow.bin");
-    EXPECT_TRUE(m_job->cacheFileName.empty());
-    EXPECT_EQ(m_window.m_stopReports, 1);
-    EXPECT_EQ(m_window.m_otherSerials, 0) << "the stop report names its download too";
-    EXPECT_LT(GetTickCount() - start, 8000u) << "the whole slow transfer takes about 16 s";
-    EXPECT_EQ(WaitForSingleObject(m_job->stopEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT))
-        << "the sink consumes the stop";
+// A server that says how long its answer is, or says nothing and never stops: either
+// way no more than the limit is taken, and nothing of it stays.
+TEST_F(DownloadTest, AnswersLongerThanTheLimitAreFailuresAndLeaveNoFile) {
+    struct Case { const char* what; size_t size; TestHttpServer::Delivery delivery; bool complete; } cases[] = {
+        {"exactly the limit", kLimit, TestHttpServer::Delivery::Whole, true},
+        {"announced one byte more", kLimit + 1, TestHttpServer::Delivery::Whole, false},
+        {"never ending", 64 * 1024, TestHttpServer::Delivery::Endless, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string("/") + std::to_string(c.size) + (c.complete ? "whole" : "long") + ".bin";
+        m_server.Serve(path, {200, std::string(c.size, 'x'), c.delivery});
+        DWORD start = GetTickCount();
+        Run(path);
+        EXPECT_EQ(m_job->complete, c.complete) << c.what;
+        EXPECT_EQ(GetFileAttributesA(m_job->path.c_str()) != INVALID_FILE_ATTRIBUTES, c.complete) << c.what;
+        EXPECT_LE(m_window.m_lastProgress, kLimit) << c.what;
+        EXPECT_LT(GetTickCount() - start, 10000u) << c.what;
+    }
+}
+
+TEST_F(DownloadTest, StopEndsADownloadWithoutAFile) {
+    const TestHttpServer::Delivery deliveries[] = {TestHttpServer::Delivery::Slow, TestHttpServer::Delivery::Endless};
+    for (TestHttpServer::Delivery delivery : deliveries) {
+        const std::string path = delivery == TestHttpServer::Delivery::Slow ? "/slow.bin" : "/endless.bin";
+        m_server.Serve(path, {200, std::string(400000, 's'), delivery});
+        m_window.m_stopAfterFirstReport = m_job->stopEvent;
+        m_window.m_stopReports = 0;
+        DWORD start = GetTickCount();
+        Run(path);
+        EXPECT_TRUE(Failed()) << path;
+        EXPECT_EQ(m_window.m_stopReports, 1) << path;
+        EXPECT_EQ(m_window.m_otherSerials, 0) << "the stop report names its download too";
+        EXPECT_LT(GetTickCount() - start, 8000u) << path << ": the whole slow transfer takes about 16 s";
+        EXPECT_EQ(WaitForSingleObject(m_job->stopEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+            << path << ": the worker consumes the stop";
+    }
 }

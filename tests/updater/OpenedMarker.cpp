@@ -25,7 +25,9 @@ int CountFilesBeside(const std::string& ownPath) {
 
 }  // namespace
 
-int main() {
+// A window program, as an installer is: a console one would bring a console host that
+// outlives it in its working folder.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     char folder[MAX_PATH] = {};
     std::string marker = "opened.txt";
     if (GetEnvironmentVariableA("OPENED_MARKER_FOLDER", folder, MAX_PATH) > 0)

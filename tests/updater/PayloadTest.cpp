@@ -4,6 +4,7 @@
 #include "../../updater/tools/ReleaseSigner.h"
 #include "../support/TestFolder.h"
 #include "../support/WholeFile.h"
+#include "UpdaterProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,17 @@ protected:
         return payload.Open(m_folder.File("payload.bin")) && VerifyPayload(key, payload.Get(), component, release);
     }
 
+    // The actions against the test folder as the program folder; opened copies go to
+    // a folder of their own.
+    ApplyResult Apply(const ReleaseEntry& release, const PayloadFile& payload) {
+        return ApplyPayloadActions(release, payload, m_folder.Path(), m_opened.Path());
+    }
+
     static constexpr const char* kComponent = "mainapp";
 
     static std::vector<BYTE> s_private, s_public, s_otherPrivate, s_otherPublic;
     CTestFolder m_folder;
+    CTestFolder m_opened;
     ReleaseEntry m_release;
 };
 
@@ -122,7 +130,7 @@ TEST_F(PayloadTest, CopyReplacesTheTargetWhole) {
     m_folder.Write("Tessarine.exe", "old program");
     PayloadFile payload;
     ASSERT_TRUE(payload.Open(m_folder.File("payload.bin")));
-    EXPECT_EQ(ApplyPayloadActions(m_release, payload, m_folder.Path()), kApplyCopied);
+    EXPECT_EQ(Apply(m_release, payload), kApplyCopied);
     EXPECT_EQ(m_folder.Read("Tessarine.exe"), "new program contents");
     EXPECT_EQ(m_folder.CountFiles(), 2) << "no temporary file is left behind";
 }
@@ -134,34 +142,72 @@ TEST_F(PayloadTest, CopyOverAFileInUseFailsAndKeepsIt) {
     ASSERT_TRUE(inUse.IsValid());
     PayloadFile payload;
     ASSERT_TRUE(payload.Open(m_folder.File("payload.bin")));
-    EXPECT_EQ(ApplyPayloadActions(m_release, payload, m_folder.Path()), kApplyFailed);
+    EXPECT_EQ(Apply(m_release, payload), kApplyFailed);
     inUse.Close();
     EXPECT_EQ(m_folder.Read("Tessarine.exe"), "old program");
     EXPECT_EQ(m_folder.CountFiles(), 2) << "no temporary file is left behind";
 }
 
 TEST_F(PayloadTest, ResultOfEachActionCombination) {
-    struct Case { const char* target; int action; ApplyResult result; const char* afterwards; } cases[] = {
-        {"Tessarine.exe", kActionCopy, kApplyCopied, "new program contents"},
-        {"..\\Tessarine.exe", kActionCopy, kApplyFailed, "old program"},
-        {"C:\\Tessarine.exe", kActionCopy, kApplyFailed, "old program"},
-        {"Tessarine.exe", kActionShowInfo, kApplyNothing, "old program"},
-        {"Tessarine.exe", 0, kApplyNothing, "old program"},
-        // Nothing opens a ".bin" file, so the shell refuses to open it.
-        {"Tessarine.exe", kActionOpen, kApplyFailed, "old program"},
-        {"Tessarine.exe", kActionCopy | kActionOpen, kApplyFailed, "new program contents"},
-        {"..\\Tessarine.exe", kActionCopy | kActionOpen, kApplyFailed, "old program"},
+    // What the program folder's file "checked" holds afterwards ("" for no file).
+    struct Case { const char* target; int action; ApplyResult result; const char* checked; const char* afterwards; } cases[] = {
+        {"Tessarine.exe", kActionCopy, kApplyCopied, "Tessarine.exe", "new program contents"},
+        {"..\\Tessarine.exe", kActionCopy, kApplyFailed, "Tessarine.exe", "old program"},
+        {"C:\\Tessarine.exe", kActionCopy, kApplyFailed, "Tessarine.exe", "old program"},
+        {"Tessarine.exe", kActionShowInfo, kApplyNothing, "Tessarine.exe", "old program"},
+        {"Tessarine.exe", 0, kApplyNothing, "Tessarine.exe", "old program"},
+        // Nothing opens a ".dat" file here, so the shell refuses to open it.
+        {"Notes.dat", kActionOpen, kApplyFailed, "Notes.dat", ""},
+        {"Notes.dat", kActionCopy | kActionOpen, kApplyFailed, "Notes.dat", "new program contents"},
+        {"..\\Notes.dat", kActionCopy | kActionOpen, kApplyFailed, "Notes.dat", ""},
+        {"..\\Notes.dat", kActionOpen, kApplyFailed, "Notes.dat", ""},
     };
     for (const Case& c : cases) {
         m_folder.Write("Tessarine.exe", "old program");
+        DeleteFileA(m_folder.File("Notes.dat").c_str());
         ReleaseEntry release = m_release;
         release.targetFileName = c.target;
         release.action = c.action;
         PayloadFile payload;
         ASSERT_TRUE(payload.Open(m_folder.File("payload.bin")));
-        EXPECT_EQ(ApplyPayloadActions(release, payload, m_folder.Path()), c.result) << c.target << " " << c.action;
-        EXPECT_EQ(m_folder.Read("Tessarine.exe"), c.afterwards) << c.target << " " << c.action;
+        EXPECT_EQ(Apply(release, payload), c.result) << c.target << " " << c.action;
+        EXPECT_EQ(m_folder.Read(c.checked), c.afterwards) << c.target << " " << c.action;
     }
+}
+
+// The opened copy is named by the release, which the publisher signed, or by the
+// updater: never by the download, whose name an attacker on the way chooses.
+TEST_F(PayloadTest, OpenedCopyTakesTheReleasesNameNeverTheDownloads) {
+    const std::string program = ReadFileText(BuildFolder() + "OpenedMarker.exe");
+    ASSERT_FALSE(program.empty());
+    SetEnvironmentVariableA("OPENED_MARKER_FOLDER", m_folder.Path().c_str());
+    struct Case { const char* what; std::string payload; const char* target; const char* opened; } cases[] = {
+        {"named by the release", program, "Marker.exe", "Marker.exe"},
+        {"named by the updater", program, "", kDefaultOpenedName},
+        // A text the publisher signed as notes; a ".bat" download would have run it.
+        {"text downloaded as a batch file", "echo owned> \"" + m_folder.File("owned.txt") + "\"\r\n", "Notes.dat",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        DeleteFileA(m_folder.File("opened.txt").c_str());
+        m_folder.Write("download.bat", c.payload);
+        ReleaseEntry release = m_release;
+        release.action = kActionOpen;
+        release.targetFileName = c.target;
+        PayloadFile payload;
+        ASSERT_TRUE(payload.Open(m_folder.File("download.bat"))) << c.what;
+        EXPECT_EQ(Apply(release, payload), c.opened ? kApplyOpened : kApplyFailed) << c.what;
+        if (c.opened != nullptr) {
+            std::string opened;
+            ASSERT_TRUE(WaitUntil([&] { return !(opened = m_folder.Read("opened.txt")).empty(); }, 20000)) << c.what;
+            // Its command line, then its own path.
+            const size_t pathStart = opened.find('\n') + 1;
+            const std::string ownPath = opened.substr(pathStart, opened.find('\n', pathStart) - pathStart);
+            EXPECT_EQ(ownPath.substr(ownPath.find_last_of('\\') + 1), c.opened) << c.what;
+        }
+    }
+    SetEnvironmentVariableA("OPENED_MARKER_FOLDER", nullptr);
+    EXPECT_FALSE(m_folder.Exists("owned.txt")) << "the command interpreter ran the text";
 }
 
 TEST_F(PayloadTest, NothingIsStartedAfterARefusedCopy) {
@@ -175,7 +221,7 @@ TEST_F(PayloadTest, NothingIsStartedAfterARefusedCopy) {
     release.action = kActionCopy | kActionOpen;
     PayloadFile payload;
     ASSERT_TRUE(payload.Open(m_folder.File("payload.exe")));
-    EXPECT_EQ(ApplyPayloadActions(release, payload, m_folder.Path()), kApplyFailed);
+    EXPECT_EQ(Apply(release, payload), kApplyFailed);
     SetEnvironmentVariableA("OPENED_MARKER_FOLDER", nullptr);
     EXPECT_FALSE(m_folder.Exists("opened.txt"));
 }
@@ -201,7 +247,7 @@ TEST_F(PayloadTest, ShortNameOfAnotherFileIsRefused) {
     release.targetFileName = alias;
     PayloadFile payload;
     ASSERT_TRUE(payload.Open(m_folder.File("payload.bin")));
-    EXPECT_EQ(ApplyPayloadActions(release, payload, m_folder.Path()), kApplyFailed) << alias;
+    EXPECT_EQ(Apply(release, payload), kApplyFailed) << alias;
     EXPECT_EQ(m_folder.Read("Tessarine.exe"), "old program") << alias;
     EXPECT_EQ(m_folder.CountFiles(), 2) << alias;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -34,13 +33,12 @@ bool SendAll(SOCKET client, const char* data, size_t size) {
     return true;
 }
 
-std::string Headers(int status, size_t length) {
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "HTTP/1.1 %d %s\r\nContent-Type: application/octet-stream\r\nContent-Length: %u\r\n"
-                  "Cache-Control: no-cache\r\nConnection: close\r\n\r\n",
-                  status, status == 200 ? "OK" : "Error", static_cast<unsigned>(length));
-    return text;
+// Without a length the body ends only when the connection closes.
+std::string Headers(int status, const std::string* length) {
+    const std::string lengthLine = length ? "Content-Length: " + *length + "\r\n" : "";
+    return "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") +
+           "\r\nContent-Type: application/octet-stream\r\n" + lengthLine +
+           "Cache-Control: no-cache\r\nConnection: close\r\n\r\n";
 }
 
 }  // namespace
@@ -113,6 +111,12 @@ int TestHttpServer::RequestCount(const std::string& path) const {
     return found == m_requests.end() ? 0 : found->second;
 }
 
+unsigned long long TestHttpServer::BytesSent(const std::string& path) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_bytesSent.find(path);
+    return found == m_bytesSent.end() ? 0 : found->second;
+}
+
 std::vector<std::string> TestHttpServer::Requests() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_requestOrder;
@@ -130,6 +134,19 @@ void TestHttpServer::AcceptLoop() {
         }
         m_connections.emplace_back(&TestHttpServer::Respond, this, client);
     }
+}
+
+bool TestHttpServer::SendBody(SOCKET client, const std::string& path, const char* data, size_t size) {
+    if (!SendAll(client, data, size))
+        return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_bytesSent[path] += size;
+    return true;
+}
+
+bool TestHttpServer::IsStopping() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_stop;
 }
 
 bool TestHttpServer::WaitUnlessStopping(int milliseconds) {
@@ -155,23 +172,28 @@ void TestHttpServer::Respond(SOCKET client) {
             answer = {404, "not here", Delivery::Whole};
         }
     }
-    std::string head = Headers(answer.status, answer.body.size());
+    const std::string length = std::to_string(answer.body.size());
+    const bool endless = answer.delivery == Delivery::Endless;
+    std::string head = Headers(answer.status, endless ? nullptr : &length);
     bool sending = SendAll(client, head.data(), head.size());
-    if (answer.delivery == Delivery::Stall) {
+    if (endless) {
+        while (sending && !IsStopping())
+            sending = SendBody(client, path, answer.body.data(), answer.body.size());
+    } else if (answer.delivery == Delivery::Stall) {
         while (WaitUnlessStopping(1000)) {
         }
     } else if (answer.delivery == Delivery::Slow) {
         for (size_t at = 0; sending && at < answer.body.size() && WaitUnlessStopping(kSlowPauseMs); at += kSlowChunk)
-            sending = SendAll(client, answer.body.data() + at, std::min(kSlowChunk, answer.body.size() - at));
+            sending = SendBody(client, path, answer.body.data() + at, std::min(kSlowChunk, answer.body.size() - at));
     } else if (answer.delivery == Delivery::Gated) {
         std::unique_lock<std::mutex> guard(m_lock);
         m_stopping.wait(guard, [this] { return m_stop || m_gateOpen; });
         const bool open = !m_stop;
         guard.unlock();
         if (sending && open)
-            SendAll(client, answer.body.data(), answer.body.size());
+            SendBody(client, path, answer.body.data(), answer.body.size());
     } else if (sending) {
-        SendAll(client, answer.body.data(), answer.body.size());
+        SendBody(client, path, answer.body.data(), answer.body.size());
     }
     shutdown(client, SD_SEND);
     closesocket(client);

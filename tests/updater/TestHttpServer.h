@@ -1,6 +1,6 @@
 // A small HTTP server on 127.0.0.1 for the updater's tests: it serves fixed answers by
-// path, and can answer with any status, stall after the headers, send slowly, or hold
-// the body back until the test opens a gate.
+// path, and can answer with any status, stall after the headers, send slowly, hold the
+// body back until the test opens a gate, or send its body again and again without end.
 #pragma once
 
 #include "../../framework/Platform.h"
@@ -14,7 +14,9 @@
 
 class TestHttpServer {
 public:
-    enum class Delivery { Whole, Slow, Stall, Gated };
+    // Endless: no length is announced and the body is repeated as fast as the client
+    // takes it, until the client goes away.
+    enum class Delivery { Whole, Slow, Stall, Gated, Endless };
 
     struct Answer {
         int status = 200;
@@ -37,12 +39,16 @@ public:
     void OpenGate();
     std::string Url(const std::string& path) const;
     int RequestCount(const std::string& path) const;
+    // The body bytes handed to the connections of path so far.
+    unsigned long long BytesSent(const std::string& path) const;
     // The paths asked for, in the order the requests came.
     std::vector<std::string> Requests() const;
 
 private:
     void AcceptLoop();
     void Respond(SOCKET client);
+    bool IsStopping() const;
+    bool SendBody(SOCKET client, const std::string& path, const char* data, size_t size);
     bool WaitUnlessStopping(int milliseconds);
 
     SOCKET m_listener = INVALID_SOCKET;
@@ -56,5 +62,6 @@ private:
     std::map<std::string, TestHttpServer::Answer> m_answers;
     std::map<std::string, TestHttpServer::Answer> m_firstAnswers;
     std::map<std::string, int> m_requests;
+    std::map<std::string, unsigned long long> m_bytesSent;
     std::vector<std::string> m_requestOrder;
 };

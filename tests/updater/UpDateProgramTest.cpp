@@ -5,6 +5,7 @@
 #include "../../updater/CheckDue.h"
 #include "../../updater/ProfileFile.h"
 #include "../../updater/ReleaseSignature.h"
+#include "../support/ScreenShot.h"
 #include "../support/TestFolder.h"
 #include "../support/WholeFile.h"
 #include "ReleasePublisher.h"
@@ -12,6 +13,9 @@
 #include "UpdaterProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <tlhelp32.h>
+#include <wininet.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,11 +30,28 @@ std::string DaysAgo(int days) { return FormatProfileDate(std::time(nullptr) - da
 
 int AnswerYes(const std::string&) { return IDYES; }
 
-// The updater's shorter download time limit for one test; the program inherits it.
-class ShortDownloadLimit {
+// The updater's own question, before anything of the release is verified.
+std::string Question(const std::string& description = "mainapp part") {
+    return "A new version of " + description + " is available.\n\nDo you want to update now?";
+}
+constexpr const char* kRefused = "The update could not be downloaded and verified. Nothing was changed.";
+constexpr const char* kFailed = "Update failed.";
+
+// A lower limit of the updater's for one test; the program inherits it.
+class LoweredLimit {
 public:
-    ShortDownloadLimit() { SetEnvironmentVariableA("UPDATE_DOWNLOAD_TIME_LIMIT_MS", "2000"); }
-    ~ShortDownloadLimit() { SetEnvironmentVariableA("UPDATE_DOWNLOAD_TIME_LIMIT_MS", nullptr); }
+    LoweredLimit(const char* setting, const char* value) : m_setting(setting) { SetEnvironmentVariableA(setting, value); }
+    ~LoweredLimit() { SetEnvironmentVariableA(m_setting, nullptr); }
+    LoweredLimit(const LoweredLimit&) = delete;
+    LoweredLimit& operator=(const LoweredLimit&) = delete;
+
+private:
+    const char* m_setting;
+};
+
+class ShortDownloadLimit : public LoweredLimit {
+public:
+    ShortDownloadLimit() : LoweredLimit("UPDATE_DOWNLOAD_TIME_LIMIT_MS", "2000") {}
 };
 
 constexpr int kStatusTextId = 1004;
@@ -43,6 +64,45 @@ std::string Component(const std::string& name, const std::string& checkUrl, cons
     return "[" + name + "]\ndescription=" + name + " part\nfilename=" + name + "\nmainversion=1\nminiversion=0\n" +
            "checktime=" + checkTime + "\ncheckurl=" + checkUrl + "\ncheckinternal=" + std::to_string(interval) +
            "\n" + extra;
+}
+
+// The release text with the value of key replaced, as an attacker on the way would.
+std::string Changed(std::string release, const std::string& key, const std::string& value) {
+    const size_t line = release.find("\n" + key + "=");
+    const size_t start = line + key.size() + 2;
+    return line == std::string::npos ? release : release.replace(start, release.find('\n', start) - start, value);
+}
+
+// Whether a run folder of the updater with this process id is still there.
+bool RunFolderLeft(DWORD processId) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((std::string(temp) + "UpDate." + std::to_string(processId) + ".*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    return true;
+}
+
+// Whether a process of this program file name still runs.
+bool IsRunning(const std::string& exeName) {
+    CFileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (lstrcmpiA(entry.szExeFile, exeName.c_str()) == 0)
+            return true;
+    return false;
+}
+
+// Saves a shot of the screen, for a person to look at, once per name and run.
+void ShootOnce(const std::string& name) {
+    static std::vector<std::string> taken;
+    if (std::find(taken.begin(), taken.end(), name) == taken.end()) {
+        taken.push_back(name);
+        EXPECT_TRUE(SaveScreenShot(ShotFolder("updater") + name + ".bmp")) << name;
+    }
 }
 
 class UpDateProgram : public ::testing::Test {
@@ -206,9 +266,14 @@ TEST_F(UpDateProgram, SignedCopyReleaseIsInstalledAndRecorded) {
     ASSERT_TRUE(Run(texts, [&](const std::string& text) {
         if (text == "Installed.")
             statusWithClosingWords = WindowText(GetDlgItem(m_updater.FindShownDialog(), kStatusTextId));
+        if (text == Question())
+            ShootOnce("update-question");
+        if (text == "Install version 1.5?")
+            ShootOnce("publisher-question");
         return IDYES;
     }));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Install version 1.5?", "Installed."}));
+    // The publisher's words come only once the payload has verified.
+    EXPECT_EQ(texts, (std::vector<std::string>{Question(), "Install version 1.5?", "Installed."}));
     EXPECT_EQ(statusWithClosingWords, "Update successfully.");
     EXPECT_EQ(m_program.Read("Tessarine.exe"), kNewProgram);
     EXPECT_EQ(Value("mainapp", "mainversion"), "1");
@@ -219,19 +284,22 @@ TEST_F(UpDateProgram, SignedCopyReleaseIsInstalledAndRecorded) {
 }
 
 // The verified payload is opened with the shell's open verb, by its full path, from a
-// folder of its own that holds nothing else: not from the URL cache beside other files.
+// folder of its own that holds nothing else: not from where it was downloaded, and under
+// the name the release signed or the updater's own, never one its address suggests. The
+// copy stays while the program may use it, and goes at the next run.
 TEST_F(UpDateProgram, OpenRunsTheVerifiedPayloadAloneInANewFolder) {
     std::string marker = ReadFileText(BuildFolder() + "OpenedMarker.exe");
     ASSERT_FALSE(marker.empty());
     m_payloads.Write("marker.exe", marker);
-    m_server.Serve("/marker.exe", {200, marker, TestHttpServer::Delivery::Whole});
+    m_server.Serve("/marker.bin", {200, marker, TestHttpServer::Delivery::Whole});
     SetEnvironmentVariableA("OPENED_MARKER_FOLDER", m_program.Path().c_str());
     // Open alone, and copy then open: both open the payload and record the release.
-    struct Case { int action; const char* target; } cases[] = {{4, ""}, {2 | 4, "Marker.exe"}};
+    struct Case { int action; const char* target; const char* openedName; } cases[] = {
+        {4, "", "Setup.exe"}, {2 | 4, "Marker.exe", "Marker.exe"}};
     for (const Case& c : cases) {
         DeleteFileA(m_program.File("opened.txt").c_str());
         std::string release = ReleaseText(1, 3, c.action, c.target, SignatureFor(1, 3, c.action, c.target, "marker.exe"));
-        release.replace(release.find("/payload.bin"), 12, "/marker.exe");
+        release.replace(release.find("/payload.bin"), 12, "/marker.bin");
         ServeRelease("/main.ini", release);
         WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
         UpdaterProcess updater;
@@ -248,14 +316,108 @@ TEST_F(UpDateProgram, OpenRunsTheVerifiedPayloadAloneInANewFolder) {
         const std::string ownPath = opened.substr(first + 1, second - first - 1);
         const std::string ownFolder = ownPath.substr(0, ownPath.find_last_of('\\') + 1);
         EXPECT_STRCASENE(ownFolder.c_str(), m_program.Path().c_str()) << ownPath;
+        EXPECT_EQ(ownPath.substr(ownFolder.size()), c.openedName) << ownPath;
         EXPECT_EQ(opened.substr(second + 1), "0\n") << ownPath << ": nothing lies beside the payload";
         EXPECT_EQ(ReadFileText(ownPath), marker) << "the verified payload is what was opened";
         EXPECT_EQ(Value("mainapp", "miniversion"), "3") << c.action;
         if (c.action & 2) {
             EXPECT_EQ(m_program.Read(c.target), marker);
         }
+        // Once the opened program has ended, the next run, with nothing to do, removes the
+        // copy and its folder.
+        ASSERT_TRUE(WaitUntil([&] { return !IsRunning(c.openedName); }, kRunTimeoutMs)) << c.openedName;
+        EXPECT_NE(GetFileAttributesA(ownFolder.c_str()), INVALID_FILE_ATTRIBUTES) << "the copy stays for its program";
+        WriteVersions(Component("mainapp", m_server.Url("/main.ini"), m_today, 7));
+        UpdaterProcess next;
+        ASSERT_TRUE(next.Start(m_program.File("UpDate.exe")) && next.WaitForExit(kRunTimeoutMs));
+        EXPECT_EQ(GetFileAttributesA(ownFolder.c_str()), INVALID_FILE_ATTRIBUTES) << ownFolder;
     }
     SetEnvironmentVariableA("OPENED_MARKER_FOLDER", nullptr);
+}
+
+// Each key of a release that its signature leaves free, changed on the way: none of them
+// decides what runs, what is copied or what the user reads as the publisher's, and a
+// refused release is told and not counted as a check.
+TEST_F(UpDateProgram, KeysOutsideTheSignatureDecideNothing) {
+    const std::string owned = m_program.File("owned.txt");
+    const std::string notes = "echo owned> \"" + owned + "\"\r\n";
+    m_payloads.Write("notes.txt", notes);
+    m_server.Serve("/notes.bat", {200, notes, TestHttpServer::Delivery::Whole});
+    m_server.Serve("/other.bin", {200, notes, TestHttpServer::Delivery::Whole});
+    // The publisher's notes, to be opened under the name the publisher gave them, which
+    // nothing here opens.
+    const std::string signedNotes = ReleaseText(1, 5, 4, "Notes.dat", SignatureFor(1, 5, 4, "Notes.dat", "notes.txt"));
+    const std::string signedCopy = SignedRelease(1, 5, 2 | 8);
+    std::string flipped = signedCopy;
+    const size_t digit = flipped.find("verifycode=") + 20;
+    flipped[digit] = flipped[digit] == '0' ? '1' : '0';
+    struct Case { const char* what; std::string release; std::vector<std::string> texts; std::string checkTime; } cases[] = {
+        {"download address ending in .bat", Changed(signedNotes, "downloadurl", m_server.Url("/notes.bat")),
+         {Question(), "Install version 1.5?", kFailed}, m_today},
+        {"download address of other bytes", Changed(signedCopy, "downloadurl", m_server.Url("/other.bin")),
+         {Question(), kRefused}, "01/01/2001"},
+        {"words before", Changed(signedCopy, "beforeinfo", "Urgent: please call 555-0100 to renew."),
+         {Question(), kRefused}, "01/01/2001"},
+        {"words after", Changed(signedCopy, "afterinfo", "Call 555-0100 now."), {Question(), kRefused}, "01/01/2001"},
+        {"no signature at all",
+         Changed(Changed(Changed(signedCopy, "verifycode", ""), "verifymethod", ""), "beforeinfo", "Urgent!"),
+         {Question(), kRefused}, "01/01/2001"},
+        {"verify method", Changed(signedCopy, "verifymethod", "2"), {Question(), kRefused}, "01/01/2001"},
+        {"verify code", flipped, {Question(), kRefused}, "01/01/2001"},
+    };
+    for (const Case& c : cases) {
+        ServeRelease("/main.ini", c.release);
+        WriteVersions(Component("mainapp", m_server.Url("/main.ini"), "01/01/2001"));
+        UpdaterProcess updater;
+        std::vector<std::string> texts;
+        ASSERT_TRUE(updater.Start(m_program.File("UpDate.exe")) &&
+                    updater.RunToEnd(
+                        [](const std::string& text) {
+                            if (text == kRefused || text == kFailed)
+                                ShootOnce(text == kRefused ? "update-refused" : "update-failed");
+                            return IDYES;
+                        },
+                        texts, kRunTimeoutMs))
+            << c.what;
+        EXPECT_EQ(texts, c.texts) << c.what;
+        EXPECT_FALSE(m_program.Exists("owned.txt")) << c.what << ": the notes ran as a batch file";
+        EXPECT_EQ(m_program.Read("Tessarine.exe"), kOldProgram) << c.what;
+        EXPECT_EQ(Value("mainapp", "miniversion"), "0") << c.what;
+        EXPECT_EQ(Value("mainapp", "checktime"), c.checkTime) << c.what;
+    }
+}
+
+// A server that never stops sending: the release file ends at its limit and the payload
+// at its own (lowered here, so the test stays short), long before any time limit, and
+// nothing of either stays on disk.
+TEST_F(UpDateProgram, NeverEndingAnswersEndAtTheirLimitAndLeaveNothing) {
+    const unsigned long long payloadLimit = 4 * 1024 * 1024;
+    LoweredLimit sizeLimit("UPDATE_DOWNLOAD_SIZE_LIMIT", std::to_string(payloadLimit).c_str());
+    const std::string endless(64 * 1024, 'e');
+    m_server.Serve("/endless.ini", {200, endless, TestHttpServer::Delivery::Endless});
+    m_server.Serve("/endless.bin", {200, endless, TestHttpServer::Delivery::Endless});
+    ServeRelease("/main.ini", Changed(SignedRelease(1, 5, 2), "downloadurl", m_server.Url("/endless.bin")));
+    struct Case { const char* what; const char* checkPath; const char* endlessPath; int fetches;
+                  std::vector<std::string> texts; std::string checkTime; } cases[] = {
+        {"release file", "/endless.ini", "/endless.ini", 3, {}, m_today},
+        {"payload", "/main.ini", "/endless.bin", 4, {Question(), kRefused}, "01/01/2001"},
+    };
+    for (const Case& c : cases) {
+        WriteVersions(Component("mainapp", m_server.Url(c.checkPath), "01/01/2001"));
+        UpdaterProcess updater;
+        std::vector<std::string> texts;
+        const DWORD start = GetTickCount();
+        ASSERT_TRUE(updater.Start(m_program.File("UpDate.exe")) && updater.RunToEnd(AnswerYes, texts, kRunTimeoutMs))
+            << c.what << ": only the time limits, a minute without data or half an hour, ended it";
+        EXPECT_LT(GetTickCount() - start, 20000u) << c.what;
+        EXPECT_EQ(m_server.RequestCount(c.endlessPath), c.fetches) << c.what;
+        EXPECT_LT(m_server.BytesSent(c.endlessPath), c.fetches * (payloadLimit + 32 * 1024 * 1024)) << c.what;
+        EXPECT_EQ(texts, c.texts) << c.what;
+        EXPECT_EQ(Value("mainapp", "checktime"), c.checkTime) << c.what;
+        EXPECT_EQ(m_program.Read("Tessarine.exe"), kOldProgram) << c.what;
+        EXPECT_FALSE(RunFolderLeft(updater.ProcessId())) << c.what << ": a download stayed on disk";
+        EXPECT_FALSE(GetUrlCacheEntryInfoA(m_server.Url(c.endlessPath).c_str(), nullptr, nullptr)) << c.what;
+    }
 }
 
 TEST_F(UpDateProgram, PayloadThatFailsItsCheckIsNeverApplied) {
@@ -274,9 +436,10 @@ TEST_F(UpDateProgram, PayloadThatFailsItsCheckIsNeverApplied) {
         ASSERT_TRUE(updater.Start(m_program.File("UpDate.exe")) && updater.RunToEnd(AnswerYes, texts, kRunTimeoutMs))
             << c.what;
         EXPECT_EQ(m_server.RequestCount("/payload.bin") - before, 4) << c.what;
+        EXPECT_EQ(texts, (std::vector<std::string>{Question(), kRefused})) << c.what;
         EXPECT_EQ(m_program.Read("Tessarine.exe"), kOldProgram) << c.what;
         EXPECT_EQ(Value("mainapp", "miniversion"), "0") << c.what;
-        EXPECT_EQ(Value("mainapp", "checktime"), m_today) << c.what;
+        EXPECT_EQ(Value("mainapp", "checktime"), "01/01/2001") << c.what << ": a refused release is no check";
     }
 }
 
@@ -324,9 +487,9 @@ TEST_F(UpDateProgram, DownloadThatCannotStartFinishesOnlyThatComponent) {
     ServeRelease("/zv.ini", "[none]\n");
     std::vector<std::string> texts;
     ASSERT_TRUE(Run(texts));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Install version 1.5?", "The URL is invalid."}));
+    EXPECT_EQ(texts, (std::vector<std::string>{Question(), "The URL is invalid.", kRefused}));
     EXPECT_EQ(Value("mainapp", "miniversion"), "0");
-    EXPECT_EQ(Value("mainapp", "checktime"), m_today);
+    EXPECT_EQ(Value("mainapp", "checktime"), "01/01/2001");
     EXPECT_EQ(m_server.RequestCount("/zv.ini"), 1) << "the walk goes on with the next component";
 }
 
@@ -336,6 +499,7 @@ TEST_F(UpDateProgram, MissingPublisherKeyRefusesThePayload) {
     ServeRelease("/main.ini", SignedRelease(1, 5, 2));
     std::vector<std::string> texts;
     ASSERT_TRUE(Run(texts));
+    EXPECT_EQ(texts, (std::vector<std::string>{Question(), kRefused}));
     EXPECT_EQ(m_program.Read("Tessarine.exe"), kOldProgram);
     EXPECT_EQ(Value("mainapp", "miniversion"), "0");
 }
@@ -349,7 +513,8 @@ TEST_F(UpDateProgram, FailedCopyIsNotRecordedAsInstalled) {
     std::vector<std::string> texts;
     ASSERT_TRUE(Run(texts));
     inUse.Close();
-    EXPECT_EQ(texts, (std::vector<std::string>{"Install version 1.5?"})) << "no closing words for a failure";
+    EXPECT_EQ(texts, (std::vector<std::string>{Question(), "Install version 1.5?", kFailed}))
+        << "no closing words for a failure, and the failure is told";
     EXPECT_EQ(m_program.Read("Tessarine.exe"), kOldProgram);
     EXPECT_EQ(Value("mainapp", "miniversion"), "0");
     EXPECT_EQ(Value("mainapp", "updatetime"), "");
@@ -379,7 +544,8 @@ TEST_F(UpDateProgram, OneYesCoversEveryComponentOfTheRun) {
     ServeRelease("/zv.ini", SignedRelease(2, 1, 2, "zv.dat", "", "zv.dat"));
     std::vector<std::string> texts;
     ASSERT_TRUE(Run(texts));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Install version 1.5?"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{Question(), "Install version 1.5?", "Install version 2.1?"}))
+        << "one question of the updater's, then the publisher's words on each verified release";
     EXPECT_EQ(m_program.Read("zv.dat"), kNewProgram);
     EXPECT_EQ(Value("zv.dat", "mainversion"), "2");
     EXPECT_EQ(Value("zv.dat", "miniversion"), "1");

@@ -21,6 +21,7 @@ public:
     bool Adopt(DWORD timeoutMs);
     bool WaitForExit(DWORD timeoutMs);
     bool HasExited() const;
+    DWORD ProcessId() const { return m_process.dwProcessId; }
 
     // A message box of the program: its text, and a way to press one of its buttons.
     HWND FindMessageBox() const;

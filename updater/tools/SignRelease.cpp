@@ -6,7 +6,9 @@
 //   SignRelease sign <private key file> <payload> <component> <release file> <section>
 //       prints the "verifymethod" and "verifycode" lines for the release section of the
 //       release description file, as released for the component (its section name in
-//       "fileversion.ini"). Every other key of the section must be final.
+//       "fileversion.ini"). Every other key of the section but "downloadurl" must be
+//       final: the signature covers them. For the open action, "targetfilename" names
+//       the opened copy, and so its file type ("Setup.exe" without one).
 #include "ReleaseSigner.h"
 
 #include "../ReleaseChoice.h"
