@@ -55,6 +55,8 @@ public:
     bool IsHidden() const { return m_hidden != 0; }
     bool IsMenuOpen() const { return m_menuOpen; }
     HICON GetIconHandle() const { return m_icon; }
+    // The tip as the record handed to the shell holds it.
+    LPCSTR GetTip() const { return m_data.szTip; }
 
 private:
     BOOL Notify(DWORD command, UINT flags);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -81,10 +83,21 @@ TEST_F(TaskbarIconTest, ChangesNeedTheIconInTheTray) {
     EXPECT_FALSE(m_icon.SetIcon(IDI_TRAY_NET_LOCK)) << "the icon was removed";
 }
 
+// The record holds 63 characters and the terminating zero.
 TEST_F(TaskbarIconTest, TipIsCutToTheRecordsSize) {
-    const std::string tip(100, 't');
-    ASSERT_TRUE(m_icon.Create(&m_owner, kCallback, tip.c_str(), nullptr, kIconId));
-    EXPECT_TRUE(m_icon.SetIcon(IDI_TRAY_NORMAL));
+    const struct {
+        size_t length;
+        size_t kept;
+    } cases[] = {{0, 0}, {62, 62}, {63, 63}, {64, 63}, {100, 63}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::string tip;
+        for (size_t i = 0; i < c.length; ++i) tip += static_cast<char>('a' + i % 26);
+        ASSERT_TRUE(m_icon.Create(&m_owner, kCallback, tip.c_str(), nullptr, kIconId));
+        EXPECT_EQ(std::string(m_icon.GetTip()), tip.substr(0, c.kept));
+        EXPECT_TRUE(m_icon.SetIcon(IDI_TRAY_NORMAL));
+        m_icon.Remove();
+    }
 }
 
 // A picture that cannot be loaded leaves the previous one, alive, in the record.
@@ -101,6 +114,19 @@ TEST_F(TaskbarIconTest, AMissingPictureKeepsThePreviousIcon) {
     EXPECT_TRUE(IsLiveIcon(m_icon.GetIconHandle()));
 }
 
+// Whether a thread waits for the lock besides its owner: the count is -1 while the lock
+// is free, 0 while one thread holds it, and goes up by one for each thread that waits.
+bool LockHasWaiter(const CRITICAL_SECTION& lock) {
+    return static_cast<volatile const LONG&>(lock.LockCount) > 0;
+}
+
+// Polls until done() or the deadline; done() as it was at the end.
+bool WaitUntil(const std::function<bool()>& done) {
+    const DWORD start = GetTickCount();
+    while (!done() && GetTickCount() - start < kDeadlineMs) Sleep(1);
+    return done();
+}
+
 // The same icon again is answered before the lock, so it never waits on a thread that
 // holds it; another icon waits for the lock.
 TEST_F(TaskbarIconTest, TheSameIconAgainDoesNotWaitForTheLock) {
@@ -108,25 +134,37 @@ TEST_F(TaskbarIconTest, TheSameIconAgainDoesNotWaitForTheLock) {
     ASSERT_TRUE(m_icon.SetIcon(IDI_TRAY_NORMAL));
     HANDLE locked = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    // Holds the lock until the test lets it go, longer than the test's deadlines.
     std::thread holder([&] {
         EnterCriticalSection(&m_lock);
         SetEvent(locked);
-        WaitForSingleObject(release, kDeadlineMs);
+        WaitForSingleObject(release, 3 * kDeadlineMs);
         LeaveCriticalSection(&m_lock);
     });
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(locked, kDeadlineMs));
-    EXPECT_TRUE(m_icon.SetIcon(IDI_TRAY_NORMAL));
+
+    std::atomic<bool> sameDone{false};
+    BOOL sameResult = FALSE;
+    std::thread same([&] {
+        sameResult = m_icon.SetIcon(IDI_TRAY_NORMAL);
+        sameDone = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return sameDone.load(); })) << "the same icon again waited for the lock";
 
     std::atomic<bool> changed{false};
     std::thread changer([&] {
         m_icon.SetIcon(IDI_TRAY_NET_LOCK);
         changed = true;
     });
-    Sleep(50);
-    EXPECT_FALSE(changed.load()) << "a change waits while another thread holds the lock";
+    EXPECT_TRUE(WaitUntil([&] { return LockHasWaiter(m_lock) || changed; }));
+    EXPECT_TRUE(LockHasWaiter(m_lock)) << "another icon waits for the lock";
+    EXPECT_FALSE(changed.load());
+
     SetEvent(release);
     holder.join();
+    same.join();
     changer.join();
+    EXPECT_TRUE(sameResult);
     EXPECT_EQ(IDI_TRAY_NET_LOCK, m_icon.GetIconId());
     CloseHandle(locked);
     CloseHandle(release);
