@@ -4,8 +4,9 @@
 # shows its main window and plays a scripted scenario through the scenario player
 # (standins/demo.scenario): programs asking in query windows, connections coming and
 # going with their traffic, a blocked one logged and alerted. On your display you can
-# answer the queries and use the window; without a display it runs on a virtual one
-# and keeps screenshots in build/demo-shots. Ctrl+C ends it: the firewall exits, its
+# answer the queries and use the window; without a display (or with
+# TESSARINE_VIRTUAL_DISPLAY=1) it runs on a virtual one and keeps screenshots, About
+# included, in build/demo-shots. Ctrl+C ends it: the firewall exits, its
 # filter entries are removed, and the prefix is left as it was found.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,12 +20,14 @@ virtual=0
 wine_session_start "$build"
 
 # A fresh program folder each run, so the rule, log and pop-up files of the demo never
-# mix with the build's or an earlier run's.
+# mix with the build's or an earlier run's. It holds what an installed firewall's
+# folder holds: both programs, the filter library, the anti-spyware library, the help,
+# the skins and sounds, and the version file that About and the updater read.
 demo="$build/demo"
 shots="$build/demo-shots"
 rm -rf "$demo" "$shots"
 mkdir -p "$demo" "$shots"
-cp -r "$build/bin/"{Tessarine.exe,Vantok.dll,ZV.dll,TESSARINE.CHM,Skins,Sound} "$demo/"
+cp -r "$build/bin/"{Tessarine.exe,UpDate.exe,Vantok.dll,ZV.dll,TESSARINE.CHM,fileversion.ini,Skins,Sound} "$demo/"
 program="$demo/Tessarine.exe"
 
 quietly() { "$@" </dev/null >/dev/null 2>&1; }
@@ -56,7 +59,13 @@ wine "$program" </dev/null >/dev/null 2>&1 &
 firewall_pid=$!
 quietly wine "$build/bin/DemoWindow.exe" open || { echo "The main window did not come." >&2; exit 1; }
 shoot main-window
-[ "$virtual" = 1 ] && echo "No display was found: Tessarine runs on the virtual display $DISPLAY."
+if [ "$virtual" = 1 ]; then
+    if [ "${TESSARINE_VIRTUAL_DISPLAY:-0}" = 1 ]; then
+        echo "Tessarine runs on the virtual display $DISPLAY, as TESSARINE_VIRTUAL_DISPLAY=1 asks."
+    else
+        echo "No display was found: Tessarine runs on the virtual display $DISPLAY."
+    fi
+fi
 echo "Tessarine is running; the scenario plays. Ctrl+C ends it."
 
 wine "$build/bin/ScenarioPlayer.exe" "$(winepath -w "$top/standins/demo.scenario")" </dev/null >"$demo/scenario.log" 2>&1 &
@@ -81,6 +90,10 @@ fi
 quietly wine "$build/bin/DemoWindow.exe" tab logs && shoot log-view
 quietly wine "$build/bin/DemoWindow.exe" tab programs && shoot program-filter
 quietly wine "$build/bin/DemoWindow.exe" tab netstate && shoot net-state
+if [ "$virtual" = 1 ] && quietly wine "$build/bin/DemoWindow.exe" about open; then
+    shoot about
+    quietly wine "$build/bin/DemoWindow.exe" about close || true
+fi
 [ "$virtual" = 1 ] && echo "Screenshots of the virtual display are in $shots"
 wait "$firewall_pid" || true
 firewall_pid=""

@@ -5,6 +5,8 @@
 //   DemoWindow.exe tab netstate|logs|programs   switches the shown window's view
 //   DemoWindow.exe answer          answers the open query windows: a program passes, a
 //                                  site is blocked (for a display nobody watches)
+//   DemoWindow.exe about open|close   opens the About box from the main window and waits
+//                                  for it, or closes it again
 //   DemoWindow.exe exit            Exit, as from the tray menu; waits for the window to go
 //
 // Exit code 0 when done, 1 when the main window did not come (or go) within a minute,
@@ -18,11 +20,17 @@
 namespace {
 
 const char kMainWindowTitle[] = "Tessarine Personal Firewall";
+const char kAboutTitle[] = "Tessarine -- About Tessarine Personal Firewall";
 const DWORD kDeadlineMs = 60000;
 
 HWND MainWindow()
 {
     return FindWindowA("#32770", kMainWindowTitle);
+}
+
+HWND AboutBox()
+{
+    return FindWindowA("#32770", kAboutTitle);
 }
 
 template <class Condition>
@@ -77,7 +85,7 @@ BOOL CALLBACK AnswerQuery(HWND window, LPARAM)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: DemoWindow open | tab netstate|logs|programs | answer | exit\n");
+    std::fprintf(stderr, "usage: DemoWindow open | tab netstate|logs|programs | answer | about open|close | exit\n");
     return 2;
 }
 
@@ -102,6 +110,18 @@ int main(int argc, char** argv)
     if (argc == 2 && strcmp(argv[1], "answer") == 0) {
         EnumWindows(AnswerQuery, 0);
         return 0;
+    }
+    // The About box runs modally: the command is posted, never sent.
+    if (argc == 3 && strcmp(argv[1], "about") == 0 && strcmp(argv[2], "open") == 0) {
+        HWND main = ReadyMainWindow();
+        if (!main || !PostMessageA(main, WM_COMMAND, IDC_ABOUT, 0))
+            return 1;
+        return WaitFor([] { return IsWindowVisible(AboutBox()) != FALSE; }) ? 0 : 1;
+    }
+    if (argc == 3 && strcmp(argv[1], "about") == 0 && strcmp(argv[2], "close") == 0) {
+        if (HWND about = AboutBox())
+            PostMessageA(about, WM_COMMAND, IDCANCEL, 0);
+        return WaitFor([] { return AboutBox() == nullptr; }) ? 0 : 1;
     }
     if (argc == 2 && strcmp(argv[1], "exit") == 0) {
         HWND main = MainWindow();
