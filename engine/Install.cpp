@@ -22,7 +22,6 @@ const char kVersionValue[] = "Version";
 const char kSkinNameValue[] = "SkinName";
 const char kSkinName[] = "Skins\\Default\\";
 const char kCatalogItemValue[] = "PackedCatalogItem";
-const char kDriverEnumKey[] = "SYSTEM\\CurrentControlSet\\Services\\QLMTrans\\Enum";
 const char kProgramFileName[] = "Tessarine.exe";
 
 const unsigned kVersionMajor = 3;
@@ -235,7 +234,7 @@ int UninstallFilter() {
     RemoveDriverService();
     if (!GetInstalledPath(nullptr)) return INSTALL_NO_PATH_NAME;
     if (PatchCatalog(CatalogPatch::Restore) != INSTALL_DONE) return INSTALL_RESTORE_INCOMPLETE;
-    if (!DeleteRegKeyOrValue(HKEY_LOCAL_MACHINE, kFilterServiceKey, nullptr)) return INSTALL_SERVICE_DELETE_FAILED;
+    if (!DeleteRegKeyTree(HKEY_LOCAL_MACHINE, kFilterServiceKey)) return INSTALL_SERVICE_DELETE_FAILED;
     return INSTALL_DONE;
 }
 
@@ -244,9 +243,9 @@ bool RegisterDriverService() {
 }
 
 bool RemoveDriverService() {
-    if (IsWin9x()) return DeleteRegKeyOrValue(HKEY_LOCAL_MACHINE, kDriverVxdKey, nullptr);
-    DeleteRegKeyOrValue(HKEY_LOCAL_MACHINE, kDriverEnumKey, nullptr);
-    return DeleteRegKeyOrValue(HKEY_LOCAL_MACHINE, kDriverServiceKey, nullptr);
+    // The system adds subkeys of its own to a service key ("Enum", "Security"): a key
+    // left behind would still have the driver loaded at every start.
+    return DeleteRegKeyTree(HKEY_LOCAL_MACHINE, IsWin9x() ? kDriverVxdKey : kDriverServiceKey);
 }
 
 int PatchCatalog(CatalogPatch mode, const char* libraryPath) {

@@ -74,3 +74,17 @@ bool DeleteRegKeyOrValue(HKEY root, const char* key, const char* valueName) {
     CRegistryKey regKey;
     return regKey.Open(root, key, KEY_SET_VALUE) && RegDeleteValueA(regKey, valueName) == ERROR_SUCCESS;
 }
+
+bool DeleteRegKeyTree(HKEY root, const char* key) {
+    CRegistryKey opened;
+    if (opened.Open(root, key, KEY_READ | DELETE)) {
+        // Each deletion renumbers the rest, so the first subkey is always the next one.
+        char name[MAX_PATH];
+        DWORD length = sizeof name;
+        while (RegEnumKeyExA(opened, 0, name, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+               DeleteRegKeyTree(opened, name))
+            length = sizeof name;
+    }
+    opened.Close();
+    return RegDeleteKeyA(root, key) == ERROR_SUCCESS;
+}

@@ -39,3 +39,6 @@ bool WriteRegText(const char* valueName, const char* text, HKEY root, const char
 // Deletes the value, or with a null value name the key itself (which must have no
 // subkeys).
 bool DeleteRegKeyOrValue(HKEY root, const char* key, const char* valueName);
+
+// Deletes the key with all its subkeys and values; true when it was deleted.
+bool DeleteRegKeyTree(HKEY root, const char* key);

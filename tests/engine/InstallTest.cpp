@@ -217,13 +217,13 @@ TEST_F(InstallTest, InstallOverAnotherVersionKeepsTheOriginalPathsAndTheDriver) 
     ExpectBytes(kDriverServiceKey, "Type", REG_DWORD, Dword(1));
 }
 
+// The system adds subkeys of its own to a driver's service key.
 TEST_F(InstallTest, UninstallRestoresTheCatalogAndRemovesTheKeys) {
     ASSERT_EQ(InstallFilter(kLibrary), INSTALL_DONE);
-    HKEY enumKey = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kDriverServiceKey) + "\\Enum").c_str(), 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &enumKey, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(enumKey);
+    for (const char* subkey : {"\\Enum", "\\Security", "\\Enum\\Root"}) {
+        ASSERT_TRUE(WriteRegText("Name", "value", HKEY_LOCAL_MACHINE, (std::string(kDriverServiceKey) + subkey).c_str()))
+            << subkey;
+    }
 
     EXPECT_EQ(UninstallFilter(), INSTALL_DONE);
     EXPECT_EQ(ReadCatalog(), m_original);
