@@ -50,6 +50,10 @@ BOOL COptionPage::OnCmdMsg(UINT id, int code) {
     return CSkinDialog::OnCmdMsg(id, code);
 }
 
+BOOL COptionPage::PreTranslateMessage(MSG* msg) {
+    return PressOnEnter(*msg, {&m_apply, &m_ok, &m_cancel});
+}
+
 void COptionPage::OnCheckClicked(UINT) {}
 
 CMyBitmapButton* COptionPage::FindCheck(UINT id) {

@@ -49,6 +49,8 @@ public:
     void OnOK() override;
     void OnCancel() override;
     BOOL OnCmdMsg(UINT id, int code) override;
+    // Enter on Apply, Ok or Cancel presses that button; anywhere else in the page it is Ok.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     // Stores the controls' values; false when one could not be taken.

@@ -90,6 +90,7 @@ BOOL CSetSub::OnInitDialog() {
 }
 
 BOOL CSetSub::PreTranslateMessage(MSG* msg) {
+    if (PressOnEnter(*msg, {&m_tabs[0], &m_tabs[1], &m_tabs[2], &m_tabs[3], &m_help, &m_close})) return TRUE;
     if (msg->message != WM_KEYDOWN || msg->wParam != VK_TAB) return FALSE;
     if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
     return ::IsDialogMessageA(m_hWnd, msg);

@@ -22,7 +22,8 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnCmdMsg(UINT id, int code) override;
     // Tab goes round this window's tabs and the shown page's controls alike: the page's
-    // own dialog handling would keep it inside the page.
+    // own dialog handling would keep it inside the page. Enter presses a focused tab or
+    // title button.
     BOOL PreTranslateMessage(MSG* msg) override;
 
     void ShowSystemPage() { ShowPage(SystemPage); }

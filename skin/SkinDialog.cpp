@@ -101,6 +101,16 @@ void CSkinDialog::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     CDialog::OnKeyDown(key, repeat, flags);
 }
 
+bool CSkinDialog::PressOnEnter(const MSG& msg, std::initializer_list<const CWnd*> buttons) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN) return false;
+    for (const CWnd* button : buttons) {
+        if (!button->m_hWnd || button->m_hWnd != msg.hwnd || !button->IsWindowEnabled()) continue;
+        SendMessage(WM_COMMAND, MAKEWPARAM(button->GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(msg.hwnd));
+        return true;
+    }
+    return false;
+}
+
 BOOL CSkinDialog::EraseWithPicture(CDC* dc, const CMyFileBitmap& picture) {
     CRect client;
     GetClientRect(&client);

@@ -8,6 +8,8 @@
 #include "MyFileBitmap.h"
 #include "SkinLabel.h"
 
+#include <initializer_list>
+
 class CSkinDialog : public CDialog {
 public:
     // Presses above this line of the client area drag the window in strip mode.
@@ -45,6 +47,10 @@ protected:
     // A window's WM_ERASEBKGND answer: picture drawn over the whole client area (SRCCOPY,
     // from its top-left corner), and the background reported erased.
     BOOL EraseWithPicture(CDC* dc, const CMyFileBitmap& picture);
+    // Enter on one of this window's buttons presses it, as it does a push button: the
+    // dialog manager takes an owner-drawn button for no push button and would give Enter
+    // to the window's default instead. True when msg was that press.
+    bool PressOnEnter(const MSG& msg, std::initializer_list<const CWnd*> buttons);
 
     CSkinLabel m_captionShadow{0};
     CSkinLabel m_caption{0};

@@ -86,6 +86,10 @@ BOOL CSiteEditPage::OnInitDialog() {
     return TRUE;
 }
 
+BOOL CSiteEditPage::PreTranslateMessage(MSG* msg) {
+    return PressOnEnter(*msg, {&m_ok, &m_cancel});
+}
+
 void CSiteEditPage::OnPaint() {
     CPaintDC dc(this);
     if (!Host()) return;

@@ -30,6 +30,8 @@ protected:
     CSiteEditPage(UINT templateId, UINT urlLabelId, UINT accessLabelId, int memoLimit);
 
     BOOL OnInitDialog() override;
+    // Enter on OK or Cancel presses it; anywhere else in the page it is OK.
+    BOOL PreTranslateMessage(MSG* msg) override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
 

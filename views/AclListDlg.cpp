@@ -85,6 +85,11 @@ void CAclListDlg::Relayout() {
     Invalidate(TRUE);
 }
 
+BOOL CAclListDlg::PreTranslateMessage(MSG* msg) {
+    const CMyBitmapButton* b = m_buttons;
+    return PressOnEnter(*msg, {&b[Help], &b[Close], &b[Add], &b[Delete], &b[Finish], &b[RadioOff], &b[RadioOn]});
+}
+
 BOOL CAclListDlg::OnEraseBkgnd(CDC* dc) {
     return EraseWithPicture(dc, m_background);
 }

@@ -33,7 +33,9 @@ protected:
     BOOL OnCmdMsg(UINT id, int code) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnEraseBkgnd(CDC* dc) override;
-    // Enter and Esc hide the window as OK and close do.
+    // Enter on a button presses it.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // Enter elsewhere and Esc hide the window as OK and close do.
     void OnOK() override { OnHide(); }
     void OnCancel() override { OnHide(); }
 

@@ -122,6 +122,10 @@ BOOL CAclSet::OnCmdMsg(UINT id, int code) {
     return CAclEditPage::OnCmdMsg(id, code);
 }
 
+BOOL CAclSet::PreTranslateMessage(MSG* msg) {
+    return PressOnEnter(*msg, {&m_browse, &m_ok, &m_cancel});
+}
+
 // The program's own current folder stays where it was, whatever folder the user visits.
 void CAclSet::OnBrowse() {
     static const auto openFile = AfxLateBound<decltype(&::GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");

@@ -29,6 +29,8 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     BOOL OnCmdMsg(UINT id, int code) override;
+    // Enter on a button presses it; anywhere else in the page it is OK.
+    BOOL PreTranslateMessage(MSG* msg) override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
 

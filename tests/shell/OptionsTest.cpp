@@ -483,4 +483,42 @@ TEST_F(OptionsTest, AMnemonicMovesToTheControlItsLabelNames) {
     EXPECT_EQ(0, definitions) << "stored off, left alone";
 }
 
+// Enter on a focused button used to be Ok wherever the focus was: on Cancel it stored the
+// page and closed, on a tab it closed the options without storing.
+TEST_F(OptionsTest, EnterPressesTheFocusedButton) {
+    struct Case {
+        const char* name;
+        UINT button;
+        bool onPage;  // a button of the System page, else of the options window
+        INT_PTR result;
+        bool stored;
+        int page;  // shown after the press, while the options stay open
+    } cases[] = {
+        {"Cancel", IDCANCEL, true, IDCANCEL, false, -1},
+        {"Apply", IDC_OPTION_APPLY, true, IDABORT, true, CSetSub::SystemPage},
+        {"the Firewall tab", IDC_OPTIONS_TAB_FIREWALL, false, IDABORT, false, CSetSub::FirewallPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BYTE stored = RuleFile()[81];
+        m_rules.GetHeader()->welcome = stored;
+        int shownPage = -1;
+        const INT_PTR result = Run([&](CScriptedOptions& options) {
+            CWnd& page = options.Page(CSetSub::SystemPage);
+            Click(page, IDC_SYSTEM_WELCOME);
+            CWnd* button = (c.onPage ? page : static_cast<CWnd&>(options)).GetDlgItem(c.button);
+            button->SetFocus();
+            button->PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+            PumpQueued();
+            shownPage = options.GetCurrentPage();
+            if (c.result == IDABORT) options.EndDialog(IDABORT);
+        });
+        EXPECT_EQ(c.result, result);
+        EXPECT_EQ(c.stored ? !stored : stored, RuleFile()[81]);
+        if (c.page >= 0) {
+            EXPECT_EQ(c.page, shownPage);
+        }
+    }
+}
+
 }  // namespace

@@ -454,6 +454,22 @@ TEST_F(AclListsTest, TabAndShiftTabLeaveTheSiteGrids) {
     }
 }
 
+// Enter on a focused Delete used to hide the list, as Enter anywhere else does.
+TEST_F(AclListsTest, EnterOnAFocusedButtonOfAListPressesIt) {
+    BannedSiteRecord site = Site("ads.example.com");
+    ASSERT_EQ(ACL_OK, rules.AddRecord(&site, ACL_LIST_SITE));
+    CTestAclWeb& list = OpenWeb();
+    list.ShowWindow(SW_SHOWNA);
+    list.ClickRow(1);
+    CWnd* remove = list.GetDlgItem(IDC_LIST_DELETE);
+    remove->SetFocus();
+    remove->PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+    PumpQueued();
+    EXPECT_TRUE(RowTexts(list).empty());
+    EXPECT_TRUE(list.IsWindowVisible());
+    list.ShowWindow(SW_HIDE);
+}
+
 TEST_F(AclListsTest, FilteringSwitchAndDefaultAnswerReachTheRuleMemoryAndTheFile) {
     rules.GetHeader()->siteFiltering = 1;
     rules.GetHeader()->defaultSiteAccess = ACCESS_BLOCK;
@@ -726,6 +742,24 @@ TEST_F(AclEditorTest, CloseEscapeAndEnterEndTheEditor) {
               }));
     EXPECT_STREQ(webRecord.text, "ads.example.com");
     EXPECT_EQ(modalCount, 0u);
+}
+
+// Enter on a focused Cancel used to be OK: the typed site was taken.
+TEST_F(AclEditorTest, EnterOnAFocusedCancelCancels) {
+    for (BYTE mode : {CAclAddDlg::ModeApplication, CAclAddDlg::ModeBannedSite}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const INT_PTR result = Run(mode, [&](CScriptedEditor& editor) {
+            CWnd* page = editor.Page();
+            const UINT text = mode == CAclAddDlg::ModeApplication ? IDC_APP_PATH : IDC_EDIT_URL;
+            page->GetDlgItem(text)->SetWindowText("*");
+            CWnd* cancel = page->GetDlgItem(IDCANCEL);
+            cancel->SetFocus();
+            cancel->PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+        });
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_STREQ(appRecord.path, "");
+        EXPECT_STREQ(webRecord.text, "");
+    }
 }
 
 TEST_F(AclEditorTest, ThePopupPageStoresTheExceptionAndRefusesAListedOne) {
