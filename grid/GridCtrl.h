@@ -347,8 +347,8 @@ public:
     void SetFixedColumnSelection(BOOL select = TRUE) { m_bFixedColumnSelection = select; }
     CGridTitleTip& GetTitleTip() { return m_TitleTip; }
     CGridOleDropTarget& GetDropTarget() { return m_DropTarget; }
-    // The cell that got the last hover call, for every grid of the program.
-    static CGridCellId GetHoverCell();
+    // The cell that got the last hover call; (-1, -1) once the pointer has left the grid.
+    CGridCellId GetHoverCell() const { return m_idHoverCell; }
 
     // ---- Selection -----------------------------------------------------------------------
     // Bounds in the fixed area move to the first cell past it. select TRUE replaces the
@@ -416,6 +416,7 @@ public:
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
+    void OnMouseLeave() override;
     BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
     void OnTimer(UINT_PTR id) override;
     void OnCaptureChanged(CWnd* window) override;
@@ -583,6 +584,11 @@ protected:
     static constexpr UINT kInPlaceControlId = 8;
 
     void DispatchHover(CPoint point);
+    // point relative to a cell the pointer may have left; a point outside every hot area
+    // when the cell is out of view.
+    CPoint GetHoverPoint(const CGridCellId& cell, CPoint point);
+    // Asks for WM_MOUSELEAVE when the pointer leaves the window.
+    void TrackMouseLeave();
     void ShowTitleTip(CPoint point);
     bool IsInTextArea(const CGridCellId& cell, CPoint point);
     void StartSizing(CPoint point, bool columns);
@@ -611,6 +617,8 @@ protected:
     BOOL m_bAllowColumnResize = TRUE;
     CGridTitleTip m_TitleTip;
     CGridCellId m_LastDragOverCell;
+    CGridCellId m_idHoverCell;  // the cell that got the last hover call
+    bool m_bTrackingLeave = false;
     CGridCellId m_idEditingCell;  // where OnEditCell last opened an editor
     CGridOleDropTarget m_DropTarget;
 

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 
+#include <commctrl.h>
+
 namespace {
 
-// The cell that got the last hover call: one for the whole program, so a cell of one grid
-// learns that the mouse left it even when the next move lands in another grid.
-CGridCellId g_hoverCell;
+// Relative to a cell, outside any hot area a skin can give it.
+const CPoint kOutsideTheCell(-30000, -30000);
 
 bool KeyHeld(int key) {
     return ::GetKeyState(key) < 0;
@@ -18,10 +19,6 @@ void SetStandardCursor(LPCSTR id) {
 }
 
 }  // namespace
-
-CGridCellId CGridCtrl::GetHoverCell() {
-    return g_hoverCell;
-}
 
 LRESULT CGridCtrl::SendNotifyToOwner(int row, int col, int code) const {
     if (!IsWindow()) return 0;
@@ -80,20 +77,42 @@ bool CGridCtrl::IsInTextArea(const CGridCellId& cell, CPoint point) {
 }
 
 // ---------------------------------------------------------------------------- mouse moves
+CPoint CGridCtrl::GetHoverPoint(const CGridCellId& cell, CPoint point) {
+    CPoint origin;
+    if (!GetCellOrigin(cell, &origin)) return kOutsideTheCell;
+    return CPoint(point.x - origin.x, point.y - origin.y);
+}
+
 void CGridCtrl::DispatchHover(CPoint point) {
     if (m_bVirtualMode) return;
-    if (g_hoverCell.row >= 0 && g_hoverCell.col >= 0) {
-        CGridCellBase* last = GetCell(g_hoverCell.row, g_hoverCell.col);
+    if (m_idHoverCell.row >= 0 && m_idHoverCell.col >= 0) {
+        CGridCellBase* last = GetCell(m_idHoverCell.row, m_idHoverCell.col);
         if (last)
-            last->OnMouseHover(GetCellRelativePoint(g_hoverCell, point));
+            last->OnMouseHover(GetHoverPoint(m_idHoverCell, point));
         else
-            g_hoverCell = CGridCellId();
+            m_idHoverCell = CGridCellId();
     }
     const CGridCellId under = GetCellFromPoint(point, TRUE);
-    CGridCellBase* cell = IsValid(under) ? GetCell(under.row, under.col) : nullptr;
+    CGridCellBase* cell = GetCell(under.row, under.col);
     if (!cell) return;
     cell->OnMouseHover(GetCellRelativePoint(under, point));
-    g_hoverCell = under;
+    m_idHoverCell = under;
+    CRect client;
+    GetClientRect(&client);
+    if (client.PtInRect(point)) TrackMouseLeave();
+}
+
+void CGridCtrl::TrackMouseLeave() {
+    if (m_bTrackingLeave) return;
+    TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, m_hWnd, 0};
+    m_bTrackingLeave = ::_TrackMouseEvent(&track) != FALSE;
+}
+
+void CGridCtrl::OnMouseLeave() {
+    m_bTrackingLeave = false;
+    if (CGridCellBase* last = GetCell(m_idHoverCell.row, m_idHoverCell.col)) last->OnMouseHover(kOutsideTheCell);
+    m_idHoverCell = CGridCellId();
+    CWnd::OnMouseLeave();
 }
 
 void CGridCtrl::ShowTitleTip(CPoint point) {

@@ -118,6 +118,24 @@ TEST_F(GridCellTypes, AFrameLargerThanTheCellIsClippedAtItsTopLeft) {
     EXPECT_EQ(kBack, DrawnAt(button, 11, 2, 10, 8)) << "never drawn past the cell";
 }
 
+// The pointer leaving the grid takes the hover frame of the cell it was over with it.
+TEST_F(GridCellTypes, AHoverFrameGoesWhenThePointerLeavesTheGrid) {
+    const CPoint over(CGridOwner::kColWidth + 4, CGridOwner::kRowHeight + 4);  // inside the hot area of (1, 1)
+    const struct {
+        int kind;
+        const CRuntimeClass* type;
+    } cases[] = {{GridImageButton, RUNTIME_CLASS(CGridBtnCell)}, {GridImageCheck, RUNTIME_CLASS(CGridCheckCell)}};
+    for (const auto& c : cases) {
+        UseSheet(c.kind);
+        owner.grid.SetCellType(1, 1, c.type);
+        CGridCellBase* cell = owner.grid.GetCell(1, 1);
+        owner.Move(over);
+        EXPECT_EQ(FrameColour(1), DrawnAt(cell, 2, 2)) << c.kind << ": hot";
+        owner.grid.SendMessage(WM_MOUSELEAVE);
+        EXPECT_EQ(FrameColour(0), DrawnAt(cell, 2, 2)) << c.kind << ": left";
+    }
+}
+
 // ---------------------------------------------------------------------------- check box
 TEST_F(GridCellTypes, CheckFramesAndRowsFromItsValue) {
     UseSheet(GridImageCheck);

@@ -156,7 +156,6 @@ TEST(GridMouse, HoverGoesToTheCellLeftAndTheCellUnderTheMouse) {
     CGridOwner owner;
     CRecordingCell* first = MakeRecording(owner.grid, 1, 0);
     CRecordingCell* second = MakeRecording(owner.grid, 1, 1);
-    owner.Move(CPoint(130, 25));  // a cell of its own first: the hover cell is the program's
     owner.Move(CPoint(10, 25));
     owner.Move(CPoint(70, 25));
     ASSERT_EQ(2u, first->hovers.size()) << "entered, then told it was left";
@@ -164,6 +163,37 @@ TEST(GridMouse, HoverGoesToTheCellLeftAndTheCellUnderTheMouse) {
     EXPECT_EQ(CPoint(70, 5), first->hovers[1]) << "a point outside its own rectangle";
     ASSERT_EQ(1u, second->hovers.size());
     EXPECT_EQ(CPoint(10, 5), second->hovers[0]);
+}
+
+TEST(GridHover, EachGridTellsItsOwnCellsAndTheLastOneWhenThePointerLeaves) {
+    CGridOwner first;
+    CGridOwner second;
+    CRecordingCell* left = MakeRecording(first.grid, 1, 0);
+    CRecordingCell* sameInSecond = MakeRecording(second.grid, 1, 0);
+    CRecordingCell* under = MakeRecording(second.grid, 2, 1);
+    first.Move(CGridOwner::Centre(1, 0));
+    second.Move(CGridOwner::Centre(2, 1));
+    EXPECT_TRUE(sameInSecond->hovers.empty()) << "the other grid's cell at the same row and column";
+    EXPECT_EQ(1u, under->hovers.size());
+    EXPECT_EQ(1u, left->hovers.size()) << "a move in another grid is none of this grid's business";
+
+    first.grid.SendMessage(WM_MOUSELEAVE);
+    ASSERT_EQ(2u, left->hovers.size());
+    EXPECT_FALSE(CRect(0, 0, CGridOwner::kColWidth, CGridOwner::kRowHeight).PtInRect(left->hovers[1]))
+        << "told a point outside itself";
+    EXPECT_EQ(CGridCellId(), first.grid.GetHoverCell());
+    first.Move(CGridOwner::Centre(3, 1));
+    EXPECT_EQ(2u, left->hovers.size()) << "forgotten";
+}
+
+TEST(GridHover, ACellScrolledOutOfViewIsToldAPointOutsideIt) {
+    CGridOwner owner(30, 3);
+    CRecordingCell* cell = MakeRecording(owner.grid, 1, 0);
+    owner.Move(CGridOwner::Centre(1, 0));
+    owner.grid.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+    owner.Move(CGridOwner::Centre(3, 1));
+    ASSERT_EQ(2u, cell->hovers.size());
+    EXPECT_FALSE(CRect(0, 0, CGridOwner::kColWidth, CGridOwner::kRowHeight).PtInRect(cell->hovers[1]));
 }
 
 // ---------------------------------------------------------------------------- keys
