@@ -88,10 +88,7 @@ void CAclAppSub::ApplySkin() {
 }
 
 void CAclAppSub::FillGrid() {
-    m_grid.SetListMode(TRUE);
-    // Tab goes on to the main window's next control: a list of whole rows has no
-    // cells to tab through.
-    m_grid.SetHandleTabKey(FALSE);
+    SetRowList(&m_grid);
     m_grid.SetSkinnedDraw(TRUE);
     m_grid.SetGridBkColor(m_face->List_Bk_Color);
     m_grid.DeleteAllCells();

@@ -51,9 +51,6 @@ BOOL CAclListDlg::OnInitDialog() {
     }
     m_default.SubclassDlgItem(IDC_DEFAULT_ANSWER, this);
     FillComboBox(&m_default, kAccessTexts, 3);
-    // Rows are chosen whole and their cells are read-only: Tab moves on to the window's
-    // next control rather than from cell to cell, where it was trapped.
-    m_grid.SetHandleTabKey(FALSE);
     Relayout();
     LoadSettings();
     return TRUE;
@@ -154,7 +151,7 @@ void CAclListDlg::ShowDefault(int access) {
 
 void CAclListDlg::ResetGrid(const GridColumnSet& columns) {
     m_grid.SetSkinnedDraw(TRUE);
-    m_grid.SetListMode(TRUE);
+    SetRowList(&m_grid);
     m_grid.DeleteAllCells();
     m_grid.SetGridBkColor(Face().List_Bk_Color);
     SetGridColumns(&m_grid, columns);

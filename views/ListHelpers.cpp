@@ -6,6 +6,11 @@ int FillComboBox(CComboBox* combo, const char* const* texts, int count) {
     return combo->GetCount();
 }
 
+void SetRowList(CGridCtrl* grid) {
+    grid->SetListMode(TRUE);
+    grid->SetHandleTabKey(FALSE);
+}
+
 BOOL SetGridColumns(CGridCtrl* grid, const char* const* titles, int count, const int* widths) {
     if (!grid->SetRowCount(1) || !grid->SetColumnCount(count)) return FALSE;
     for (int col = 0; col < count; ++col) {

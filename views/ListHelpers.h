@@ -13,6 +13,10 @@ int FillComboBox(CComboBox* combo, const char* const* texts, int count);
 // row of count read-only titles with their widths in pixels.
 BOOL SetGridColumns(CGridCtrl* grid, const char* const* titles, int count, const int* widths);
 
+// Makes the grid a list of whole read-only rows: a click chooses a row, and Tab moves on
+// to the window's next control rather than from cell to cell, where it would be trapped.
+void SetRowList(CGridCtrl* grid);
+
 // The access rights in the order of their values (Pass 0, Block 1, Ask 2), for every
 // combo box of access rights.
 extern const char* const kAccessTexts[3];

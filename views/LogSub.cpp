@@ -33,10 +33,7 @@ BOOL CLogSub::OnInitDialog() {
     CDialog::OnInitDialog();
     if (m_context.skin) m_face = &m_context.skin->Face.LogDlg;
     m_grid.SetSkinnedDraw(TRUE);
-    m_grid.SetListMode(TRUE);
-    // Tab goes on to the main window's next control: a list of whole rows has no
-    // cells to tab through.
-    m_grid.SetHandleTabKey(FALSE);
+    SetRowList(&m_grid);
     if (m_face) m_grid.SetGridBkColor(m_face->List_Bk_Color);
     SetGridColumns(&m_grid, kLogViewColumns);
     m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 50);

@@ -47,10 +47,7 @@ BOOL CMonitorSub::OnInitDialog() {
     m_meter.SubclassDlgItem(IDC_FLUX_METER, this);
     LayoutControls();
     m_grid.SetSkinnedDraw(TRUE);
-    m_grid.SetListMode(TRUE);
-    // Tab goes on to the main window's next control: a list of whole rows has no
-    // cells to tab through.
-    m_grid.SetHandleTabKey(FALSE);
+    SetRowList(&m_grid);
     SetGridColumns(&m_grid, kNetStateColumns);
     m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 50);
     m_grid.SetImageList(&m_images);

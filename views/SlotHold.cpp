@@ -8,7 +8,8 @@ const int kPathLimit = 259;
 
 CSlotHold::CSlotHold(AclEventRecord* slot)
     : m_slot(slot), m_inUse(slot->inUse), m_sessionId(slot->sessionId), m_ruleNumber(slot->ruleNumber),
-      m_path(ReadSlotText(m_slot->appPath).Left(kPathLimit)) {}
+      m_path(ReadSlotText(m_slot->appPath).Left(kPathLimit)),
+      m_siteName(ReadSlotText(m_slot->siteName)) {}
 
 bool CSlotHold::IsMine() const {
     return m_slot->inUse != 0 && m_slot->inUse == m_inUse && m_slot->sessionId == m_sessionId;
@@ -24,10 +25,6 @@ bool CSlotHold::SetRuleNumber(LONG number) {
     if (!IsMine()) return false;
     m_slot->ruleNumber = number;
     return true;
-}
-
-CString CSlotHold::SiteName() const {
-    return ReadSlotText(m_slot->siteName);
 }
 
 void AnswerSlot(volatile AclEventRecord& slot, BYTE result) {

@@ -7,7 +7,7 @@
 
 class CSlotHold {
 public:
-    // Copies the slot's identity, rule number and program path as they are now.
+    // Copies the slot's identity, rule number, program path and site name as they are now.
     explicit CSlotHold(AclEventRecord* slot);
 
     bool IsMine() const;
@@ -19,10 +19,10 @@ public:
     volatile AclEventRecord* Slot() const { return m_slot; }
     // The slot's rule number when the request was taken: -1 for a program without a rule.
     LONG RuleNumber() const { return m_ruleNumber; }
-    // At most 259 characters.
+    // The request's own texts: the filter side may have given the slot to another request
+    // since. The path has at most 259 characters.
     const CString& Path() const { return m_path; }
-    // Bounded copies of the slot's texts as they are now.
-    CString SiteName() const;
+    const CString& SiteName() const { return m_siteName; }
 
 private:
     volatile AclEventRecord* m_slot;
@@ -30,6 +30,7 @@ private:
     DWORD m_sessionId;
     LONG m_ruleNumber;
     CString m_path;
+    CString m_siteName;
 };
 
 // Answers a slot at once, result byte first, then state byte 0.

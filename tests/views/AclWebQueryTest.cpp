@@ -115,12 +115,16 @@ TEST_F(AclWebQueryTest, ASlotReusedForAnotherRequestIsLeftAlone) {
         slot->identity += 1000;
         slot->state = standin::kStateSiteQuery;
         slot->result = 0xEE;
+        strcpy(const_cast<char*>(slot->remoteSite), "other.example.com");
         if (c.answer) Click(window, IDC_PASS);
         ASSERT_TRUE(WaitForClosed(window));
         EXPECT_EQ(slot->result, 0xEE);
         EXPECT_EQ(slot->state, standin::kStateSiteQuery);
         slot->inUse = 0;
     }
+    // The answer is about the site the window showed, not the one the slot holds now.
+    ASSERT_EQ(Sites().size(), 1u);
+    EXPECT_STREQ(Sites()[0].text, "ads.example.com");
 }
 
 TEST(SiteRecordTest, LongTextsAreFittedIntoTheirFields) {
