@@ -165,6 +165,29 @@ TEST(GridMouse, HoverGoesToTheCellLeftAndTheCellUnderTheMouse) {
     EXPECT_EQ(CPoint(10, 5), second->hovers[0]);
 }
 
+TEST(GridMouse, HoldingTheButtonBelowTheGridScrollsAndGrowsTheSelection) {
+    CGridOwner owner(30, 3);
+    owner.Press(CGridOwner::Centre(2, 1));
+    CRect client;
+    owner.grid.GetClientRect(&client);
+    CPoint below(90, client.bottom + 30);
+    owner.grid.ClientToScreen(&below);
+    ::SetCursorPos(below.x, below.y);
+    EXPECT_TRUE(PumpUntil([&] { return owner.grid.GetFocusCell().row >= 20; }, 5000));
+    owner.Release(CPoint(90, client.bottom + 30));
+    const int last = owner.grid.GetFocusCell().row;
+    const Rows selected = owner.SelectedRows();
+    ASSERT_FALSE(selected.empty());
+    Rows expected;
+    for (int row = 2; row <= selected.back(); ++row) expected.push_back(row);
+    EXPECT_EQ(expected, selected) << "from the pressed row on, to the row at the grid's edge";
+    EXPECT_LE(last, selected.back());
+    EXPECT_GT(owner.grid.GetScrollPos32(SB_VERT), 0);
+    EXPECT_FALSE(::KillTimer(owner.grid.GetSafeHwnd(), 513)) << "the release ends it";
+    PumpPending();
+    EXPECT_EQ(last, owner.grid.GetFocusCell().row);
+}
+
 TEST(GridHover, EachGridTellsItsOwnCellsAndTheLastOneWhenThePointerLeaves) {
     CGridOwner first;
     CGridOwner second;
@@ -274,6 +297,17 @@ TEST_F(GridKeys, ReadOnlyCellsOpenNoEditor) {
     owner.grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(90, 30));
     EXPECT_EQ(std::string::npos, owner.Record().find("BEGINEDIT"));
     EXPECT_EQ(nullptr, ::GetDlgItem(owner.grid.GetSafeHwnd(), 8));
+}
+
+TEST_F(GridKeys, ControlASelectsEveryDataRow) {
+    {
+        CHeldKeys control{VK_CONTROL};
+        owner.Key('A');
+    }
+    EXPECT_EQ(30u, owner.SelectedRows().size());
+    EXPECT_EQ(1, owner.SelectedRows().front());
+    EXPECT_EQ(CGridCellId(1, 1), owner.grid.GetFocusCell());
+    EXPECT_EQ("CHANGING 1,1; CHANGED 1,1", owner.Record());
 }
 
 TEST_F(GridKeys, ShiftDownGrowsTheSelectionFromItsStart) {

@@ -213,6 +213,25 @@ TEST_F(GridWindow, WheelNotchScrollsThreeLinesUp) {
     EXPECT_TRUE(PumpUntil([&] { return grid.GetScrollPos32(SB_VERT) == 10 * kRowHeight; }, 5000));
 }
 
+// A grid under the system setting that scrolls by pages (WHEEL_PAGESCROLL).
+class CPageWheelGrid : public CGridCtrl {
+public:
+    CPageWheelGrid() { m_nRowsPerWheelNotch = -1; }
+};
+
+TEST(GridWheel, PageSettingScrollsAPagePerNotch) {
+    CPageWheelGrid grid;
+    OpenGrid(grid, 200, 150, 30, 3);
+    const int page = 150 - kRowHeight;
+    grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)), MAKELPARAM(5, 5));
+    EXPECT_TRUE(PumpUntil([&] { return grid.GetScrollPos32(SB_VERT) == 2 * page; }, 5000));
+    grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(5, 5));
+    EXPECT_TRUE(PumpUntil([&] { return grid.GetScrollPos32(SB_VERT) == page; }, 5000));
+    grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), MAKELPARAM(5, 5));
+    PumpPending();
+    EXPECT_EQ(page, grid.GetScrollPos32(SB_VERT)) << "half a notch is no page";
+}
+
 TEST_F(GridWindow, LineScrollsPassOverHiddenColumns) {
     Open(130, 150, 2, 6);
     grid.SetColumnWidth(1, 0);
