@@ -154,7 +154,7 @@ BOOL CDialog::CreateFromTemplate(HWND owner) {
         ::DestroyWindow(created);  // may delete this (PostNcDestroy)
         return FALSE;
     }
-    if (!created) return FALSE;
+    if (!created || !AfxStillBound(created, this)) return FALSE;
     SetOwnsWindow();
     return TRUE;
 }

@@ -61,7 +61,7 @@ LRESULT CALLBACK AfxCbtHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_CREATEWND && t_creating) {
         CWnd* window = t_creating;
         t_creating = nullptr;
-        CWndCreationHook::Bind(window, reinterpret_cast<HWND>(wParam));
+        window->SubclassWindow(reinterpret_cast<HWND>(wParam));
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -116,27 +116,28 @@ CWndCreationHook::~CWndCreationHook() {
     t_creating = m_previous;
 }
 
-void CWndCreationHook::Bind(CWnd* window, HWND handle) {
-    if (!window->Attach(handle)) return;
-    window->PreSubclassWindow();
-    window->HookProcedure();
-}
+bool AfxStillBound(HWND window, const CWnd* object) { return CWnd::FromHandlePermanent(window) == object; }
 
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* window = CWnd::FromHandlePermanent(hwnd);
     if (!window) return ::DefWindowProcA(hwnd, message, wParam, lParam);
-    const CurrentMessage outer = t_current;
-    t_current = {message, wParam, lParam};
     LRESULT result = 0;
-    // Nothing may unwind into the system's dispatcher.
-    try {
-        result = window->WindowProc(message, wParam, lParam);
-    } catch (...) {
-        result = AfxHandleCurrentException(
-            [&](CException* e) { return OnHandlerException(e, hwnd, message, wParam, lParam); });
+    if (!window->m_routed) {
+        // Attached: the window's own procedure does all the work.
+        result = window->DefWindowProc(message, wParam, lParam);
+    } else {
+        const CurrentMessage outer = t_current;
+        t_current = {message, wParam, lParam};
+        // Nothing may unwind into the system's dispatcher.
+        try {
+            result = window->WindowProc(message, wParam, lParam);
+        } catch (...) {
+            result = AfxHandleCurrentException(
+                [&](CException* e) { return OnHandlerException(e, hwnd, message, wParam, lParam); });
+        }
+        t_current = outer;
     }
-    if (message == WM_NCDESTROY) window->FinishNcDestroy();
-    t_current = outer;
+    if (message == WM_NCDESTROY && AfxStillBound(hwnd, window)) window->FinishNcDestroy();
     return result;
 }
 
@@ -147,12 +148,7 @@ CWnd::~CWnd() {
         ::OutputDebugStringA("CWnd: window destroyed by the base destructor\n");
         ::DestroyWindow(m_hWnd);
     }
-    if (!m_hWnd) return;  // WM_NCDESTROY let go of it
-    if (m_pfnSuper) {
-        UnsubclassWindow();
-    } else {
-        Detach();
-    }
+    Detach();
 }
 
 CWnd* CWnd::FromHandle(HWND window) {
@@ -165,43 +161,47 @@ CWnd* CWnd::FromHandlePermanent(HWND window) { return window ? Permanent().Find(
 
 void CWnd::DeleteTempMap() { AfxThreadTempMaps().windows.Clear(); }
 
-BOOL CWnd::Attach(HWND window) {
-    if (m_hWnd || !window || !Permanent().Insert(window, this)) return FALSE;
-    m_hWnd = window;
-    return TRUE;
-}
+BOOL CWnd::Attach(HWND window) { return Bind(window, false); }
 
-HWND CWnd::Detach() {
-    HWND window = m_hWnd;
-    if (window) Permanent().Erase(window, this);
-    m_hWnd = nullptr;
-    m_ownsWindow = false;
-    return window;
-}
-
-void CWnd::HookProcedure() {
-    const WNDPROC previous = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
-    if (previous != AfxWndProc) m_pfnSuper = previous;
-}
-
-BOOL CWnd::SubclassWindow(HWND window) {
-    if (!::IsWindow(window) || !Attach(window)) return FALSE;
-    PreSubclassWindow();
-    HookProcedure();
-    return TRUE;
-}
+BOOL CWnd::SubclassWindow(HWND window) { return Bind(window, true); }
 
 BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
     return parent && SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id)));
 }
 
-HWND CWnd::UnsubclassWindow() {
-    if (m_pfnSuper && ::IsWindow(m_hWnd)) {
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+BOOL CWnd::Bind(HWND window, bool routed) {
+    if (m_hWnd || !::IsWindow(window) || !Permanent().Insert(window, this)) return FALSE;
+    m_hWnd = window;
+    m_routed = routed;
+    if (routed) PreSubclassWindow();
+    if (!HookProcedure()) {
+        Detach();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool CWnd::HookProcedure() {
+    // Refused (null) for a window of another process.
+    const WNDPROC previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
+    if (!previous) return false;
+    if (previous != AfxWndProc) m_pfnSuper = previous;
+    return true;
+}
+
+HWND CWnd::Detach() {
+    HWND window = m_hWnd;
+    if (window) {
+        if (m_pfnSuper && ::IsWindow(window)) {
+            ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        }
+        Permanent().Erase(window, this);
     }
     m_pfnSuper = nullptr;
-    return Detach();
+    m_hWnd = nullptr;
+    m_ownsWindow = false;
+    return window;
 }
 
 void CWnd::PreSubclassWindow() {}
@@ -252,8 +252,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                                     cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
                                     cs.lpCreateParams);
     }
-    // A failed creation may already have ended in PostNcDestroy, which can delete this.
-    if (!created) return FALSE;
+    if (!created || !AfxStillBound(created, this)) return FALSE;
     m_ownsWindow = true;
     return TRUE;
 }
@@ -344,10 +343,16 @@ LRESULT CWnd::DispatchStandard(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MEASUREITEM:
         OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
         return TRUE;
-    case WM_COMMAND: return OnCommand(wParam, lParam) ? 0 : DefWindowProc(message, wParam, lParam);
+    case WM_COMMAND: {
+        HWND window = m_hWnd;
+        if (OnCommand(wParam, lParam)) return 0;
+        return AfxStillBound(window, this) ? DefWindowProc(message, wParam, lParam) : 0;
+    }
     case WM_NOTIFY: {
+        HWND window = m_hWnd;
         LRESULT result = 0;
-        return OnNotify(wParam, lParam, &result) ? result : DefWindowProc(message, wParam, lParam);
+        if (OnNotify(wParam, lParam, &result)) return result;
+        return AfxStillBound(window, this) ? DefWindowProc(message, wParam, lParam) : 0;
     }
     case WM_CAPTURECHANGED: OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam))); return 0;
     case WM_ACTIVATE:
@@ -475,7 +480,10 @@ void CWnd::OnMeasureItem(int id, LPMEASUREITEMSTRUCT measureItem) {
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     LRESULT ignored = 0;
     if (lParam) {
+        HWND window = m_hWnd;
         if (ReflectChildNotify(reinterpret_cast<HWND>(lParam), WM_COMMAND, wParam, lParam, &ignored)) return TRUE;
+        // Handled, as far as this window goes, when the control's answer closed it.
+        if (!AfxStillBound(window, this)) return TRUE;
         return OnCmdMsg(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
     }
     // A menu (code 0) or an accelerator (code 1): both are the plain command, code 0.

@@ -53,13 +53,19 @@ public:
     void AttachTemporary(HWND window) { m_hWnd = window; }
     void DetachTemporary() { m_hWnd = nullptr; }
 
-    // Binds without subclassing: the object wraps the window but sees none of its messages.
+    // Every binding puts the framework's procedure in front of the window's own, if only to
+    // learn of the window's end: the object then lets go of it (see PostNcDestroy), so no
+    // handle ever leads to an object whose window has gone. A window of another process
+    // cannot be bound.
+    //
+    // Attach: the object wraps the window but sees none of its messages.
     BOOL Attach(HWND window);
+    // Lets go of the window and gives it back the procedure it had.
     HWND Detach();
     // Binds and routes the window's messages through this object.
     BOOL SubclassWindow(HWND window);
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
-    HWND UnsubclassWindow();
+    HWND UnsubclassWindow() { return Detach(); }
 
     virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
     // className null: a plain class of the framework's own.
@@ -248,18 +254,20 @@ protected:
 
 private:
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
-    friend class CWndCreationHook;
 
     explicit CWnd(HWND insertAfterMarker) : m_hWnd(insertAfterMarker) {}
 
     LRESULT DispatchStandard(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam);
-    void HookProcedure();
+    // routed: the window's messages go to this object's handlers.
+    BOOL Bind(HWND window, bool routed);
+    bool HookProcedure();
     void FinishNcDestroy();
 
     WNDPROC m_pfnSuper = nullptr;  // the procedure the window had before this object
     HWND m_hWndOwner = nullptr;    // set by SetOwner
     bool m_ownsWindow = false;     // created through this object
+    bool m_routed = false;         // bound by creation or SubclassWindow, not by Attach
 };
 
 // A window class name of the framework with the given look (registered once per look).

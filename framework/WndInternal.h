@@ -12,12 +12,15 @@ public:
     CWndCreationHook(const CWndCreationHook&) = delete;
     CWndCreationHook& operator=(const CWndCreationHook&) = delete;
 
-    static void Bind(CWnd* window, HWND handle);
-
 private:
     CWnd* m_previous;
     HHOOK m_hook;
 };
+
+// A handler may destroy its window, and with it a self-deleting object, and still return,
+// as may a creation (its window closed while it was made). Whether object is still there is
+// learnt from the handle, never from the object.
+bool AfxStillBound(HWND window, const CWnd* object);
 
 // The dialog the innermost modal loop of the calling thread runs, or null.
 HWND AfxGetInnermostModal();

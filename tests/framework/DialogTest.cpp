@@ -1,5 +1,6 @@
 #include "framework/Framework.h"
 
+#include "ScribbledWhenFreed.h"
 #include "TestDialogs.h"
 #include "TestPump.h"
 #include "framework/ThreadState.h"
@@ -50,17 +51,12 @@ TEST(DialogModal, ReturnsEndDialogResultAndDisablesOwnerMeanwhile) {
     EXPECT_EQ(nullptr, dialog.m_hWnd);
 }
 
-// A modal dialog on the heap that deletes itself when its window goes; its memory is
-// scribbled over when freed, so a read after the deletion shows.
-class SelfDeletingModal : public StepDialog {
+// A modal dialog on the heap that deletes itself when its window goes.
+class SelfDeletingModal : public StepDialog, public ScribbledWhenFreed {
 public:
     SelfDeletingModal(std::function<void(StepDialog&)> step, bool* deleted)
         : StepDialog(std::move(step)), m_deleted(deleted) {}
     ~SelfDeletingModal() override { *m_deleted = true; }
-    static void operator delete(void* memory, size_t size) {
-        memset(memory, 0xDD, size);
-        ::operator delete(memory);
-    }
 
 protected:
     void PostNcDestroy() override { delete this; }

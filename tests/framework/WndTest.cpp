@@ -1,9 +1,13 @@
 #include "framework/Framework.h"
 
+#include "ScribbledWhenFreed.h"
+#include "TestDialogs.h"
 #include "TestPump.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -211,6 +215,136 @@ TEST(WndSubclass, SubclassDlgItemRunsHookThenRoutesAndRestores) {
     EXPECT_TRUE(IsWindow(raw));
 }
 
+HWND MakeStatic(HWND parent = nullptr, UINT id = 0) {
+    return CreateWindowExA(0, "STATIC", "", parent ? WS_CHILD : WS_POPUP, 0, 0, 10, 10, parent,
+                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+}
+
+// Remembers the handle it had while its creation was refused.
+class RefusingCreate : public CWnd {
+public:
+    HWND seen = nullptr;
+    int OnCreate(LPCREATESTRUCTA) override {
+        seen = m_hWnd;
+        return -1;
+    }
+};
+
+class RefusingInitDialog : public CDialog {
+public:
+    HWND seen = nullptr;
+    BOOL OnInitDialog() override {
+        seen = m_hWnd;
+        AfxThrowResourceException();
+    }
+};
+
+// An object bound to a window that has since gone.
+struct Bound {
+    std::unique_ptr<CWnd> object;
+    HWND handle;
+};
+
+// Every way of binding: the object lets go when the window goes, so the map never hands out an
+// object for a dead handle (nor, later, for a new window that is given the same value).
+TEST(WndBinding, EveryWayOfBindingLetsGoWhenTheWindowDies) {
+    struct Case {
+        const char* name;
+        std::function<Bound()> bindAndEnd;
+    } cases[] = {
+        {"CreateEx",
+         [] {
+             auto wnd = std::make_unique<CWnd>();
+             wnd->CreateEx(0, nullptr, "created", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+             HWND handle = wnd->m_hWnd;
+             ::DestroyWindow(handle);
+             return Bound{std::move(wnd), handle};
+         }},
+        {"SubclassWindow",
+         [] {
+             auto wnd = std::make_unique<CStatic>();
+             HWND handle = MakeStatic();
+             wnd->SubclassWindow(handle);
+             ::DestroyWindow(handle);
+             return Bound{std::move(wnd), handle};
+         }},
+        {"SubclassDlgItem, gone with its parent",
+         [] {
+             CWnd parent;
+             parent.CreateEx(0, nullptr, "parent", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr);
+             HWND handle = MakeStatic(parent.m_hWnd, 7);
+             auto wnd = std::make_unique<CStatic>();
+             wnd->SubclassDlgItem(7, &parent);
+             parent.DestroyWindow();
+             return Bound{std::move(wnd), handle};
+         }},
+        {"Attach",
+         [] {
+             auto wnd = std::make_unique<CWnd>();
+             HWND handle = MakeStatic();
+             wnd->Attach(handle);
+             ::DestroyWindow(handle);
+             return Bound{std::move(wnd), handle};
+         }},
+        {"a failed WM_CREATE",
+         [] {
+             auto wnd = std::make_unique<RefusingCreate>();
+             wnd->CreateEx(0, nullptr, "refused", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+             HWND handle = wnd->seen;
+             return Bound{std::move(wnd), handle};
+         }},
+        {"a failed WM_INITDIALOG",
+         [] {
+             auto dialog = std::make_unique<RefusingInitDialog>();
+             dialog->Create(IDD_TEST_MODELESS);
+             HWND handle = dialog->seen;
+             return Bound{std::move(dialog), handle};
+         }},
+    };
+    for (const Case& c : cases) {
+        const Bound bound = c.bindAndEnd();
+        ASSERT_NE(nullptr, bound.handle) << c.name;
+        EXPECT_FALSE(IsWindow(bound.handle)) << c.name;
+        EXPECT_EQ(nullptr, bound.object->m_hWnd) << c.name;
+        EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(bound.handle)) << c.name;
+        EXPECT_NE(bound.object.get(), CWnd::FromHandle(bound.handle)) << c.name;
+        AfxDeleteTempObjects();
+    }
+}
+
+TEST(WndBinding, AttachedObjectSeesNoMessagesAndGivesTheWindowBack) {
+    HWND raw = MakeStatic();
+    const LONG_PTR procedure = GetWindowLongPtrA(raw, GWLP_WNDPROC);
+    {
+        RecordingWnd attached;
+        ASSERT_TRUE(attached.Attach(raw));
+        EXPECT_EQ(0, SendMessageA(raw, WM_TEST_PRIVATE, 42, 0));  // the static's own answer
+        EXPECT_EQ(0u, attached.privateParam);
+        attached.SetWindowText("own text");
+        EXPECT_STREQ("own text", attached.GetWindowText());
+        EXPECT_EQ(raw, attached.Detach());
+    }
+    EXPECT_EQ(procedure, GetWindowLongPtrA(raw, GWLP_WNDPROC));
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(raw));
+    EXPECT_TRUE(IsWindow(raw));
+    ::DestroyWindow(raw);
+}
+
+// A window of another process cannot be watched for its end: binding it is refused.
+TEST(WndBinding, WindowOfAnotherProcessIsNotBound) {
+    HWND desktop = GetDesktopWindow();
+    DWORD process = 0;
+    GetWindowThreadProcessId(desktop, &process);
+    if (process == GetCurrentProcessId()) GTEST_SKIP() << "the desktop window is this process's own";
+    CWnd subclassed;
+    EXPECT_FALSE(subclassed.SubclassWindow(desktop));
+    CWnd attached;
+    EXPECT_FALSE(attached.Attach(desktop));
+    EXPECT_EQ(nullptr, attached.m_hWnd);
+    EXPECT_EQ(nullptr, subclassed.m_hWnd);
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(desktop));
+}
+
 class SelfDeletingWnd : public CWnd {
 public:
     explicit SelfDeletingWnd(bool* deleted) : m_deleted(deleted) {}
@@ -231,6 +365,146 @@ TEST(WndLifetime, PostNcDestroyMayDeleteTheObject) {
     ::DestroyWindow(handle);
     EXPECT_TRUE(deleted);
     EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(handle));
+}
+
+const UINT kCloseCommand = 901;
+const UINT kCloseNotification = 902;
+const UINT kClosingButtonId = 903;
+
+// Closes its own window inside a handler and then declines the message, leaving the rest to
+// the default processing; or closes it as soon as it is shown. It deletes itself when its
+// window goes.
+class SelfClosingWnd : public CWnd, public ScribbledWhenFreed {
+public:
+    explicit SelfClosingWnd(bool* deleted) : m_deleted(deleted) {}
+    ~SelfClosingWnd() override { *m_deleted = true; }
+
+    void OnShowWindow(BOOL show, UINT status) override {
+        if (show) DestroyWindow();
+        else CWnd::OnShowWindow(show, status);
+    }
+    BOOL OnCmdMsg(UINT id, int code) override {
+        if (id != kCloseCommand) return CWnd::OnCmdMsg(id, code);
+        DestroyWindow();
+        return FALSE;
+    }
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        if (reinterpret_cast<const NMHDR*>(lParam)->code != kCloseNotification) {
+            return CWnd::OnNotify(wParam, lParam, result);
+        }
+        DestroyWindow();
+        return FALSE;
+    }
+
+protected:
+    void PostNcDestroy() override { delete this; }
+
+private:
+    bool* m_deleted;
+};
+
+// A control whose own object answers what it reports by closing the window it sits in.
+class ParentClosingButton : public CButton {
+public:
+    BOOL OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) override {
+        ::DestroyWindow(::GetParent(m_hWnd));
+        return FALSE;
+    }
+};
+
+TEST(WndLifetime, HandlerThatClosesItsSelfDeletingWindowAndDeclinesIsNotReadAfterwards) {
+    struct Case {
+        const char* name;
+        UINT message;
+        UINT idOrCode;
+        bool fromButton;
+    } cases[] = {
+        {"a command", WM_COMMAND, kCloseCommand, false},
+        {"a notification", WM_NOTIFY, kCloseNotification, false},
+        {"a control's command, answered by the control", WM_COMMAND, BN_CLICKED, true},
+        {"a control's notification, answered by the control", WM_NOTIFY, NM_CLICK, true},
+    };
+    for (const Case& c : cases) {
+        bool deleted = false;
+        auto* wnd = new SelfClosingWnd(&deleted);
+        ASSERT_TRUE(wnd->CreateEx(0, nullptr, "closing", WS_POPUP, 0, 0, 100, 50, nullptr, nullptr)) << c.name;
+        HWND handle = wnd->m_hWnd;
+        ParentClosingButton button;
+        ASSERT_TRUE(button.Create("b", WS_CHILD, CRect(0, 0, 20, 20), wnd, kClosingButtonId)) << c.name;
+        HWND from = c.fromButton ? button.m_hWnd : nullptr;
+        if (c.message == WM_COMMAND) {
+            SendMessageA(handle, WM_COMMAND, c.fromButton ? MAKEWPARAM(kClosingButtonId, c.idOrCode) : c.idOrCode,
+                         reinterpret_cast<LPARAM>(from));
+        } else {
+            NMHDR header = {from ? from : handle, kClosingButtonId, c.idOrCode};
+            SendMessageA(handle, WM_NOTIFY, kClosingButtonId, reinterpret_cast<LPARAM>(&header));
+        }
+        EXPECT_TRUE(deleted) << c.name;
+        EXPECT_FALSE(IsWindow(handle)) << c.name;
+        EXPECT_EQ(nullptr, button.m_hWnd) << c.name;
+    }
+}
+
+class SelfClosingDialog : public CDialog, public ScribbledWhenFreed {
+public:
+    explicit SelfClosingDialog(bool* deleted) : m_deleted(deleted) {}
+    ~SelfClosingDialog() override { *m_deleted = true; }
+    BOOL OnInitDialog() override {
+        DestroyWindow();
+        return TRUE;
+    }
+
+protected:
+    void PostNcDestroy() override { delete this; }
+
+private:
+    bool* m_deleted;
+};
+
+// A window that finds nothing to show may close itself while it is made: its creation fails,
+// and the object, gone with its window, is never touched again.
+TEST(WndLifetime, SelfDeletingWindowClosedWhileMadeFailsItsCreation) {
+    struct Case {
+        const char* name;
+        std::function<BOOL(bool* deleted)> make;
+    } cases[] = {
+        {"shown by its creation",
+         [](bool* deleted) {
+             return (new SelfClosingWnd(deleted))
+                 ->CreateEx(0, nullptr, "shown", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr);
+         }},
+        {"a dialog in OnInitDialog",
+         [](bool* deleted) { return (new SelfClosingDialog(deleted))->Create(IDD_TEST_MODELESS); }},
+    };
+    for (const Case& c : cases) {
+        bool deleted = false;
+        EXPECT_FALSE(c.make(&deleted)) << c.name;
+        EXPECT_TRUE(deleted) << c.name;
+    }
+}
+
+// Deletes itself at the end of its own OnNcDestroy, where PostNcDestroy would be the place.
+class DeletedInOnNcDestroy : public CWnd, public ScribbledWhenFreed {
+public:
+    explicit DeletedInOnNcDestroy(bool* deleted) : m_deleted(deleted) {}
+    ~DeletedInOnNcDestroy() override { *m_deleted = true; }
+    void OnNcDestroy() override {
+        CWnd::OnNcDestroy();
+        delete this;
+    }
+
+private:
+    bool* m_deleted;
+};
+
+TEST(WndLifetime, ObjectDeletedByItsLastHandlerIsNotTouchedAgain) {
+    bool deleted = false;
+    auto* wnd = new DeletedInOnNcDestroy(&deleted);
+    ASSERT_TRUE(wnd->CreateEx(0, nullptr, "last", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    HWND handle = wnd->m_hWnd;
+    ::DestroyWindow(handle);
+    EXPECT_TRUE(deleted);
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(handle));
 }
 
