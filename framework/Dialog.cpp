@@ -159,13 +159,15 @@ BOOL CDialog::CreateFromTemplate(HWND owner) {
     return TRUE;
 }
 
-INT_PTR CDialog::DoModal() {
-    // The owner is the top-level window above the parent; without a parent, the window a
-    // message box would belong to now (the innermost modal dialog, or the main window's last
-    // active pop-up, such as a list window the user is working in). It stays disabled while
-    // the dialog runs.
-    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : AfxGetMessageBoxOwner();
+HWND CDialog::ModalOwner() const {
+    HWND owner = m_pParentWnd && ::IsWindow(m_pParentWnd->m_hWnd) ? m_pParentWnd->m_hWnd : AfxGetMessageBoxOwner();
     while (owner && (::GetWindowLongA(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
+    if (owner && !::IsWindowEnabled(owner) && t_innermostModal) owner = t_innermostModal;
+    return owner;
+}
+
+INT_PTR CDialog::DoModal() {
+    HWND owner = ModalOwner();
     const bool disableOwner = owner && ::IsWindowEnabled(owner);
     if (disableOwner) ::EnableWindow(owner, FALSE);
 
@@ -188,7 +190,8 @@ INT_PTR CDialog::DoModal() {
         HideWithoutActivating();
     }
     if (disableOwner) ::EnableWindow(owner, TRUE);
-    if (owner && dialog && ::GetActiveWindow() == dialog) ::SetActiveWindow(owner);
+    // The activation goes back only to an owner the user can use again.
+    if (owner && dialog && ::IsWindowEnabled(owner) && ::GetActiveWindow() == dialog) ::SetActiveWindow(owner);
     if (alive) DestroyWindow();  // may delete this
     return created ? state.result : -1;
 }

@@ -76,6 +76,12 @@ private:
         int result = -1;
     };
 
+    // The window the modal run disables: the top-level window above the parent or, without a
+    // parent or when the parent's window has gone, the one a message box would belong to now
+    // (the innermost modal dialog, or the main window's last active pop-up, such as a list
+    // window the user is working in). An owner that an outer modal run keeps disabled gives
+    // way to that run's dialog, where the user is.
+    HWND ModalOwner() const;
     BOOL CreateFromTemplate(HWND owner);
     // Hiding an active window would activate another one, taking the focus from where the
     // user is typing.

@@ -103,6 +103,79 @@ TEST(DialogModal, WithoutParentTheMainWindowsActivePopupIsTheOwner) {
     app.m_pMainWnd = nullptr;
 }
 
+// A main window for the tests of modal owners; the application object makes it the main one.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+        app.m_pMainWnd = &main;
+    }
+    void TearDown() override { app.m_pMainWnd = nullptr; }
+
+    CWinApp app;
+    CWnd main;
+};
+
+TEST_F(MainWindowTest, ParentWhoseWindowHasGoneGivesWayToTheMainWindow) {
+    CWnd view;  // closed while the dialog it asked for was on its way
+    ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    view.DestroyWindow();
+    bool mainEnabledInside = true;
+    HWND ownerInside = nullptr;
+    StepDialog dialog([&](StepDialog& self) {
+        mainEnabledInside = main.IsWindowEnabled() != FALSE;
+        ownerInside = GetWindow(self.m_hWnd, GW_OWNER);
+        self.EndDialog(IDOK);
+    }, &view);
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(main.m_hWnd, ownerInside);
+    EXPECT_FALSE(mainEnabledInside);
+    EXPECT_TRUE(main.IsWindowEnabled());
+}
+
+// A dialog opened from a modal dialog blocks that dialog, whatever parent it was given; the
+// outer dialog may be ended while the inner one runs, and each run then ends in its turn.
+TEST_F(MainWindowTest, NestedRunsBlockTheOuterDialogAndEndInTurn) {
+    enum Parent { kMain, kNone, kOuter };
+    const struct {
+        const char* name;
+        Parent parent;
+    } cases[] = {{"parent: the main window", kMain}, {"no parent", kNone}, {"parent: the outer dialog", kOuter}};
+    for (const auto& c : cases) {
+        const Parent parent = c.parent;
+        struct {
+            HWND outer = nullptr, innerOwner = nullptr, activeAfterInner = nullptr;
+            bool outerEnabledInside = true, mainEnabledInside = true;
+            bool outerEnabledAfterInner = false, mainEnabledAfterInner = true;
+            INT_PTR innerResult = 0;
+        } seen;
+        StepDialog outer([&](StepDialog& outerSelf) {
+            seen.outer = outerSelf.m_hWnd;
+            CWnd* innerParent = parent == kMain ? &main : parent == kOuter ? &outerSelf : nullptr;
+            StepDialog inner([&](StepDialog& innerSelf) {
+                seen.innerOwner = GetWindow(innerSelf.m_hWnd, GW_OWNER);
+                seen.outerEnabledInside = outerSelf.IsWindowEnabled() != FALSE;
+                seen.mainEnabledInside = main.IsWindowEnabled() != FALSE;
+                outerSelf.EndDialog(7);
+                innerSelf.EndDialog(8);
+            }, innerParent);
+            seen.innerResult = inner.DoModal();
+            seen.outerEnabledAfterInner = outerSelf.IsWindowEnabled() != FALSE;
+            seen.mainEnabledAfterInner = main.IsWindowEnabled() != FALSE;
+            seen.activeAfterInner = GetActiveWindow();
+        }, &main);
+        EXPECT_EQ(7, outer.DoModal()) << c.name;
+        EXPECT_EQ(8, seen.innerResult) << c.name;
+        EXPECT_EQ(seen.outer, seen.innerOwner) << c.name;
+        EXPECT_FALSE(seen.outerEnabledInside) << c.name;
+        EXPECT_FALSE(seen.mainEnabledInside) << c.name;
+        EXPECT_TRUE(seen.outerEnabledAfterInner) << c.name;
+        EXPECT_FALSE(seen.mainEnabledAfterInner) << c.name << ": the outer run still holds it";
+        EXPECT_EQ(seen.outer, seen.activeAfterInner) << c.name;
+        EXPECT_TRUE(main.IsWindowEnabled()) << c.name;
+    }
+}
+
 TEST(DialogModal, IdleMomentsFreeTheTemporariesMadeWhileItRuns) {
     HWND outer = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
     HWND inner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
