@@ -46,6 +46,7 @@ CAclAppBlockMsg::~CAclAppBlockMsg() {
 }
 
 BOOL CAclAppBlockMsg::Show(const AclEventRecord& slot, CWnd* parent, CSkinData& skin) {
+    if (!HasRoomForAlert()) return FALSE;
     return (new CAclAppBlockMsg(slot, parent, skin))->Open(parent);
 }
 

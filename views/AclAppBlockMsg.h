@@ -28,7 +28,8 @@ public:
     CAclAppBlockMsg(const AclEventRecord& slot, CWnd* parent, CSkinData& skin);
     ~CAclAppBlockMsg() override;
 
-    // Makes an alert for a copy of slot and shows it; it frees itself.
+    // Makes an alert for a copy of slot and shows it; it frees itself. An alert that finds
+    // no room in the corner is not shown: FALSE.
     static BOOL Show(const AclEventRecord& slot, CWnd* parent, CSkinData& skin);
 
 protected:

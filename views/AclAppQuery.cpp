@@ -35,6 +35,10 @@ void CAclAppQuery::SetPollLimit(int polls) {
     g_pollLimit = polls;
 }
 
+int CAclAppQuery::PollLimit() {
+    return g_pollLimit;
+}
+
 const char* CAclAppQuery::QuestionFormat(BYTE direction) {
     return direction < sizeof kQuestions / sizeof kQuestions[0] ? kQuestions[direction] : kQuestions[kDefaultQuestion];
 }
@@ -196,6 +200,17 @@ void CAclAppQuery::OnAnswer(BYTE answer) {
     if (m_timedOut) return;
     m_answer = answer;
     StartSinking(false);
+}
+
+// The filter side may give the slot to another request at any time, also while the
+// window still rises: a question nobody asks any more sinks at once, however far it has
+// risen. An answered one sinks anyway and delivers only to its own request.
+void CAclAppQuery::OnTimer(UINT_PTR id) {
+    if (id == IDT_SLIDE_IN && m_answer < 0 && !m_hold.IsMine()) {
+        SinkNow();
+        return;
+    }
+    CCornerWindow::OnTimer(id);
 }
 
 void CAclAppQuery::OnHold() {

@@ -27,6 +27,7 @@ public:
 
     // Polls before a query gives up, for the queries opened from now on.
     static void SetPollLimit(int polls);
+    static int PollLimit();
     // The question for a connection's direction, with %s for the program's name.
     static const char* QuestionFormat(BYTE direction);
 
@@ -34,6 +35,7 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     BOOL OnCmdMsg(UINT id, int code) override;
+    void OnTimer(UINT_PTR id) override;
     UINT HoldPeriod() const override { return PollPeriodMs; }
     void OnHold() override;
     void OnSunk() override;

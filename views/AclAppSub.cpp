@@ -22,10 +22,16 @@ const int kIconSize = 16;
 const int kIconGrowth = 50;
 // The radio cell splits it into its three options, in the order of the access rights.
 const char kAccessOptions[] = "Pass;Block;Ask";
+// Serves the waiting queries as often as a query polls its slot.
+const UINT_PTR kQueryLineTimer = 3000;
 
 }  // namespace
 
-CAclAppSub::CAclAppSub(CWnd* parent, CAclFile* rules) : CSkinDialog(IDD_ACL_APP_SUB, parent), m_rules(rules) {}
+CAclAppSub::CAclAppSub(CWnd* parent, CAclFile* rules)
+    : CSkinDialog(IDD_ACL_APP_SUB, parent), m_rules(rules), m_queries([this](AclEventRecord* slot, BYTE request) {
+          return request == SESSION_APP_QUERY ? CAclAppQuery::Open(this, m_rules, this, slot)
+                                              : CAclWebQuery::Open(this, m_rules, m_sites, slot);
+      }) {}
 
 CAclAppSub::~CAclAppSub() {
     CloseInfoPopup();
@@ -177,12 +183,17 @@ void CAclAppSub::OnQuery(WPARAM wParam, LPARAM index) {
         return;
     }
     shared.state = static_cast<BYTE>(state - 50);
-    CSlotHold request(slot);
-    const bool asked = state == SESSION_APP_QUERY ? CAclAppQuery::Open(this, m_rules, this, slot)
-                                                  : CAclWebQuery::Open(this, m_rules, m_sites, slot);
-    // The filter side waits on a taken slot: a question that cannot be shown is answered
-    // as one that nobody answered.
-    if (!asked) request.Answer(RESULT_TIMEOUT);
+    m_queries.Add(slot, state);
+    if (!m_queries.IsEmpty()) SetTimer(kQueryLineTimer, CAclAppQuery::PollPeriodMs);
+}
+
+void CAclAppSub::OnTimer(UINT_PTR id) {
+    if (id != kQueryLineTimer) {
+        CSkinDialog::OnTimer(id);
+        return;
+    }
+    m_queries.Serve();
+    if (m_queries.IsEmpty()) KillTimer(kQueryLineTimer);
 }
 
 void CAclAppSub::OnRuleActive(WPARAM number, LPARAM active) {

@@ -6,6 +6,7 @@
 // window asks.
 #pragma once
 
+#include "QueryLine.h"
 #include "RuleLists.h"
 #include "../engine/AclFile.h"
 #include "../framework/ImageList.h"
@@ -54,6 +55,7 @@ protected:
     // The grid's click notifications.
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnPaint() override;
+    void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
     // The view is a page of the main window: no dragging, and Enter and Esc end nothing.
     void OnLButtonDown(UINT flags, CPoint point) override;
@@ -79,4 +81,6 @@ private:
     CImageList m_images;
     // The one open information window; it frees itself, so only its handle is kept.
     HWND m_info = nullptr;
+    // The queries taken while the corner was full.
+    CQueryLine m_queries;
 };

@@ -23,6 +23,7 @@ CAclPopupBlockMsg::CAclPopupBlockMsg(const PopupRequestSlot& slot, const CString
       m_programPath(programPath), m_face(skin.Face.Block_Message_Popup) {}
 
 BOOL CAclPopupBlockMsg::Show(const PopupRequestSlot& slot, const CString& programPath, CWnd* parent, CSkinData& skin) {
+    if (!HasRoomForAlert()) return FALSE;
     return (new CAclPopupBlockMsg(slot, programPath, parent, skin))->Open(parent);
 }
 

@@ -24,7 +24,8 @@ public:
     // programPath: the program that asked for the pop-up, as the pop-up memory names it.
     CAclPopupBlockMsg(const PopupRequestSlot& slot, const CString& programPath, CWnd* parent, CSkinData& skin);
 
-    // Makes an alert for a copy of slot and shows it; it frees itself.
+    // Makes an alert for a copy of slot and shows it; it frees itself. An alert that finds
+    // no room in the corner is not shown: FALSE.
     static BOOL Show(const PopupRequestSlot& slot, const CString& programPath, CWnd* parent, CSkinData& skin);
 
 protected:

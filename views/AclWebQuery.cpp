@@ -106,6 +106,16 @@ void CAclWebQuery::OnAnswer(BYTE answer) {
     Close(IDOK);
 }
 
+// A question nobody asks any more, its slot given to another request while the window
+// still rises, closes at once without an answer.
+void CAclWebQuery::OnTimer(UINT_PTR id) {
+    if (id == IDT_SLIDE_IN && !m_hold.IsMine()) {
+        Close(IDCANCEL);
+        return;
+    }
+    CCornerWindow::OnTimer(id);
+}
+
 void CAclWebQuery::OnHold() {
     KillTimer(IDT_HOLD);
     m_hold.Answer(RESULT_TIMEOUT);

@@ -31,6 +31,7 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     BOOL OnCmdMsg(UINT id, int code) override;
+    void OnTimer(UINT_PTR id) override;
     UINT HoldPeriod() const override { return HoldMs; }
     void OnHold() override;
 

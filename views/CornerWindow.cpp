@@ -2,8 +2,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// UI thread only, like the windows it counts.
+int g_onScreen = 0;
+
+}  // namespace
+
+int CCornerWindow::OnScreen() {
+    return g_onScreen;
+}
+
 CCornerWindow::CCornerWindow(UINT templateId, CWnd* parent, Rise rise, SinkEnd sinkEnd)
-    : CHeapDialog(templateId, parent), m_rise(rise), m_sinkEnd(sinkEnd) {}
+    : CHeapDialog(templateId, parent), m_rise(rise), m_sinkEnd(sinkEnd) {
+    ++g_onScreen;
+}
+
+CCornerWindow::~CCornerWindow() {
+    --g_onScreen;
+}
 
 BOOL CCornerWindow::Open(CWnd* parent) {
     if (!CreateOrFree(parent)) return FALSE;

@@ -21,6 +21,17 @@ public:
     // 20th tick too, hides there and ends one tick later.
     enum class SinkEnd { Close, HideThenClose };
 
+    // They all rise into the one corner and overlap there: beyond a few the user sees
+    // nothing more, while each costs window handles and a share of the motion's ticks,
+    // which one thread runs for all of them. An alert finds room only in the first
+    // places, so that a flood of blocks never keeps a question off the screen.
+    static constexpr int MostOnScreen = 6;
+    static constexpr int MostAlertsOnScreen = 3;
+    // The corner windows that exist now, from their making until they free themselves.
+    static int OnScreen();
+    static bool HasRoomForQuery() { return OnScreen() < MostOnScreen; }
+    static bool HasRoomForAlert() { return OnScreen() < MostAlertsOnScreen; }
+
     static constexpr int MotionTicks = 20;
     static constexpr int BottomGap = 34;  // the risen window's bottom edge above the screen's
     static constexpr int SinkDrop = 5;
@@ -36,6 +47,7 @@ public:
 
 protected:
     CCornerWindow(UINT templateId, CWnd* parent, Rise rise, SinkEnd sinkEnd);
+    ~CCornerWindow() override;
 
     // The set-up of OnInitDialog: the window gets the skin rectangle's size and lies
     // just below the screen's bottom-right corner, topmost.

@@ -31,9 +31,16 @@ const size_t kMostCornerWindows = 6;
 
 const char kFloodFolder[] = "C:\\Flood\\";
 
+// A visible dialog of the program other than its main window: the list windows are
+// hidden, so only corner windows show while a scenario plays.
+bool IsCornerWindow(HWND window, HWND main) {
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    return window != main && IsWindowVisible(window) && strcmp(className, "#32770") == 0;
+}
+
 // Watches the program from a thread of the test while a scenario plays: pings its main
-// window and follows its corner windows, the visible top-level windows other than the
-// main window.
+// window and follows its corner windows.
 class ProgramWatch {
 public:
     ProgramWatch(HWND main) : m_main(main) {
@@ -86,8 +93,7 @@ private:
         auto* watch = reinterpret_cast<ProgramWatch*>(param);
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
-        if (process == watch->m_process && window != watch->m_main && IsWindowVisible(window))
-            watch->m_shown.push_back(window);
+        if (process == watch->m_process && IsCornerWindow(window, watch->m_main)) watch->m_shown.push_back(window);
         return TRUE;
     }
 
@@ -136,16 +142,16 @@ protected:
         for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
-            count += owner == process && window != m_main && IsWindowVisible(window);
+            count += owner == process && IsCornerWindow(window, m_main);
         }
         return count;
     }
-    // The log file's records of programs in the flood folder.
-    int LoggedFloodRecords() const {
+    // The log file's records of programs whose path begins so, with that result.
+    int LoggedRecords(const std::string& pathStart, BYTE result) const {
         const std::string log = m_folder.Read("QyAppLog.dat");
         int count = 0;
         for (size_t at = 40; at + 684 <= log.size(); at += 684)
-            count += log.compare(at + 36, strlen(kFloodFolder), kFloodFolder) == 0;
+            count += log.compare(at + 36, pathStart.size(), pathStart) == 0 && BYTE(log[at + 3]) == result;
         return count;
     }
 
@@ -189,6 +195,46 @@ TEST_F(FloodTest, PathsThatWouldHoldAReadNeverHoldTheWindows) {
     // A program that waits on the pipe goes on once it is closed.
     pipe.Close();
     EXPECT_EQ(played, 0);
+}
+
+// Port scans and floods: connections blocked in one pass, and queries whose slots the
+// filter side gives to new requests before anyone answers.
+TEST_F(FloodTest, BurstsKeepTheCornerFewAndShortLivedAndEveryBlockLogged) {
+    const BYTE kBlock = 1;
+    struct Burst {
+        const char* name;
+        int blocks;
+        int queries;
+    } bursts[] = {{"one block", 1, 0}, {"50 blocks", 50, 0}, {"300 blocks", 300, 0}, {"300 renewed queries", 0, 300}};
+    for (const Burst& burst : bursts) {
+        SCOPED_TRACE(burst.name);
+        const std::string paths = std::string(kFloodFolder) + burst.name + "\\";
+        std::ostringstream fill, seen, end, freed;
+        for (int i = 0; i < burst.blocks; ++i) {
+            fill << "session b" << i << " state=open path=\"" << paths << i << ".exe\" remote=10.0.0.1 rport=80 lport="
+                 << 1024 + i << "\n";
+            seen << "expect-seen b" << i << "\n";
+            end << "close b" << i << " block\n";
+            freed << "expect-freed b" << i << "\n";
+        }
+        std::ostringstream renew, retaken;
+        for (int i = 0; i < burst.queries; ++i) {
+            fill << "session q" << i << " path=\"" << paths << i << ".exe\" remote=10.0.0.2 rport=25\n";
+            seen << "expect-state q" << i << " apptaken\n";
+            renew << "renew q" << i << " app\n";
+            retaken << "expect-state q" << i << " apptaken\n";
+            end << "close q" << i << " timeout\n";
+            freed << "expect-freed q" << i << "\n";
+        }
+        const std::string scenario = "timeout " + std::to_string(kDeadlineMs) + "\n" + fill.str() + seen.str() +
+                                     renew.str() + retaken.str() + end.str() + freed.str();
+        ProgramWatch watch(m_main);
+        EXPECT_EQ(PlayWatched(scenario, watch), 0);
+        ExpectAnsweredThroughout(watch);
+        EXPECT_LE(watch.mostWindows, kMostCornerWindows);
+        EXPECT_LE(watch.longestLifetimeMs, kCornerLifetimeMs);
+        EXPECT_EQ(LoggedRecords(paths, kBlock), burst.blocks);
+    }
 }
 
 }  // namespace

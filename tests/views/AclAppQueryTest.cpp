@@ -199,6 +199,23 @@ TEST_F(AclAppQueryTest, ASlotReusedForAnotherRequestIsLeftAlone) {
     }
 }
 
+// Under a flood the rise takes many ticks: a query checks its slot on every one and goes
+// as soon as the slot holds another request, before it has risen into view.
+TEST_F(AclAppQueryTest, AQueryWhoseSlotIsReusedWhileItRisesGoesBeforeItHasRisen) {
+    const int index = FillTaken(AppRequest(kMail));
+    HWND window = OpenQuery(index);
+    ASSERT_NE(window, nullptr);
+    volatile standin::SessionSlot* slot = memory.Slot(index);
+    slot->identity += 1000;
+    slot->result = 0xEE;
+    slot->state = standin::kStateAppQuery;
+    EXPECT_GT(HighestShownTopUntilClosed(window), GetSystemMetrics(SM_CYSCREEN) - CCornerWindow::BottomGap - 20)
+        << "it went before it rose into view";
+    EXPECT_EQ(slot->result, 0xEE);
+    EXPECT_EQ(slot->state, standin::kStateAppQuery);
+    slot->inUse = 0;
+}
+
 TEST_F(AclAppQueryTest, TheQuestionAndTheConnectionAsShown) {
     const std::string out = "Mail Client is trying to access the internet. Do you want to allow it?";
     const std::string listen =

@@ -3,6 +3,9 @@
 // deletion and the clicks on its cells.
 #include "views/AclAppSub.h"
 
+#include "views/AclAppQuery.h"
+#include "views/CornerWindow.h"
+
 #include "QueryTestSupport.h"
 #include "grid/GridCheckCell.h"
 #include "grid/GridRadioCell.h"
@@ -14,6 +17,7 @@
 #include "engine/WindowMessages.h"
 #include "tests/stores/StoreTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -50,8 +54,24 @@ protected:
         SetMonitorTargets({nullptr, nullptr, nullptr});
         if (m_view) m_view->DestroyWindow();
         delete m_view;
+        // The queries still open see their slots freed and go: the next test finds the
+        // corner empty.
+        for (int i = 0; i < standin::kSessionSlotCount; ++i) memory.Slot(i)->inUse = 0;
+        PumpUntil([&] { return CountWindowsWith(IDC_CHECK_REMEMBER) + CountWindowsWith(IDC_SITE) == 0; },
+                  kWindowDeadlineMs);
+        CAclAppQuery::SetPollLimit(CAclAppQuery::DefaultPollLimit);
         QueryFixture::TearDown();
     }
+    // Fills and hands the view a query for each path, as the monitor would; their slots.
+    std::vector<int> AskAbout(CAclAppSub& view, int count) {
+        std::vector<int> indexes;
+        for (int i = 0; i < count; ++i) {
+            indexes.push_back(memory.FillSlot(AppRequest("C:\\Apps\\query " + std::to_string(i) + ".exe")));
+            view.SendMessage(WM_ACCESS_QUERY, 0, indexes.back());
+        }
+        return indexes;
+    }
+    int QueryWindows() { return CountWindowsWith(IDC_CHECK_REMEMBER); }
     void AddRule(const std::string& path, BYTE access, BYTE passLock = PASSLOCK_BLOCK) {
         AppRuleRecord rule{};
         strcpy(rule.path, path.c_str());
@@ -198,6 +218,46 @@ TEST_F(AclAppSubTest, AQueryWhoseWindowCannotOpenIsAnsweredAsTimedOut) {
         EXPECT_EQ(Slot(index)->state, SESSION_OPEN);
     }
     EXPECT_EQ(CountWindowsWith(IDC_CHECK_REMEMBER) + CountWindowsWith(IDC_SITE), 0);
+}
+
+// A burst of requests fills the corner: the queries beyond its places wait, taken, and
+// open one by one as the user answers those on screen.
+TEST_F(AclAppSubTest, QueriesBeyondTheCornersPlacesWaitAndOpenAsPlacesFree) {
+    CAclAppSub& view = OpenView(false);
+    const int waiting = 3;
+    const std::vector<int> slots = AskAbout(view, CCornerWindow::MostOnScreen + waiting);
+    for (int index : slots) EXPECT_EQ(Slot(index)->state, SESSION_APP_TAKEN) << "slot " << index;
+    EXPECT_EQ(QueryWindows(), CCornerWindow::MostOnScreen);
+    for (size_t answered = 0; answered < slots.size(); ++answered) {
+        HWND window = WaitForWindowWith(IDC_CHECK_REMEMBER);
+        ASSERT_NE(window, nullptr) << answered << " answered";
+        Click(window, IDC_BLOCK);
+        ASSERT_TRUE(WaitForClosed(window));
+        const int expected = std::min<int>(CCornerWindow::MostOnScreen, int(slots.size() - answered - 1));
+        EXPECT_TRUE(PumpUntil([&] { return QueryWindows() == expected; }, kWindowDeadlineMs))
+            << "a waiting query takes the place";
+        EXPECT_LE(QueryWindows(), CCornerWindow::MostOnScreen);
+    }
+    for (int index : slots) EXPECT_EQ(Slot(index)->result, RESULT_BLOCK) << "slot " << index;
+}
+
+// A waiting query whose slot the filter side gives to another request is forgotten, and
+// one that waits as long as a shown query would is answered as timed out.
+TEST_F(AclAppSubTest, AWaitingQueryIsForgottenWhenItsSlotMovesOnAndAnsweredWhenItWaitsTooLong) {
+    CAclAppSub& view = OpenView(false);
+    AskAbout(view, CCornerWindow::MostOnScreen);
+    const std::vector<int> waiting = AskAbout(view, 2);
+    ASSERT_EQ(QueryWindows(), CCornerWindow::MostOnScreen);
+    volatile standin::SessionSlot* moved = memory.Slot(waiting[0]);
+    moved->identity += 1000;
+    moved->result = 0xEE;
+    moved->state = standin::kStateAppQuery;
+    CAclAppQuery::SetPollLimit(1);
+    ASSERT_TRUE(PumpUntil([&] { return Slot(waiting[1])->state == SESSION_OPEN; }, kWindowDeadlineMs));
+    EXPECT_EQ(Slot(waiting[1])->result, RESULT_TIMEOUT);
+    EXPECT_EQ(moved->state, standin::kStateAppQuery) << "the other request is the filter side's";
+    EXPECT_EQ(moved->result, 0xEE);
+    EXPECT_EQ(QueryWindows(), CCornerWindow::MostOnScreen) << "the shown queries keep their own time";
 }
 
 TEST_F(AclAppSubTest, TheLampFollowsRuleActive) {

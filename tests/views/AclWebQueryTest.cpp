@@ -127,6 +127,23 @@ TEST_F(AclWebQueryTest, ASlotReusedForAnotherRequestIsLeftAlone) {
     EXPECT_STREQ(Sites()[0].text, "ads.example.com");
 }
 
+// A site query checks its slot on every tick of its rise too and closes as soon as the
+// slot holds another request.
+TEST_F(AclWebQueryTest, AQueryWhoseSlotIsReusedWhileItRisesGoesBeforeItHasRisen) {
+    const int index = FillSiteQuery("ads.example.com");
+    HWND window = OpenQuery(index);
+    ASSERT_NE(window, nullptr);
+    volatile standin::SessionSlot* slot = memory.Slot(index);
+    slot->identity += 1000;
+    slot->result = 0xEE;
+    slot->state = standin::kStateSiteQuery;
+    EXPECT_GT(HighestShownTopUntilClosed(window), GetSystemMetrics(SM_CYSCREEN) - CCornerWindow::BottomGap - 20)
+        << "it went before it rose into view";
+    EXPECT_EQ(slot->result, 0xEE);
+    EXPECT_EQ(slot->state, standin::kStateSiteQuery);
+    slot->inUse = 0;
+}
+
 TEST(SiteRecordTest, LongTextsAreFittedIntoTheirFields) {
     const CString longSite = CString("www.") + CString(std::string(80, 'a').c_str()) + ".example.com";
     const CString longPath = CString("C:\\") + CString(std::string(70, 'f').c_str()) + "\\Web Browser.exe";

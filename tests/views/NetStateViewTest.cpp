@@ -5,6 +5,7 @@
 #include "views/ListHelpers.h"
 #include "views/MonitorSub.h"
 #include "views/TrafficAnim.h"
+#include "views/CornerWindow.h"
 
 #include "DefaultSkin.h"
 #include "engine/WindowMessages.h"
@@ -146,6 +147,8 @@ protected:
         view->DestroyWindow();
         log->DestroyWindow();
         AfxSetSoundHook(nullptr);
+        // The next test finds the corner empty; an alert frees itself when destroyed.
+        for (HWND alert : Alerts()) ::DestroyWindow(alert);
     }
 
     AclEventRecord& Open(int index, DWORD sessionId, BYTE direction = DIRECTION_OUT) {
@@ -299,6 +302,24 @@ TEST_F(NetStateViewTest, OptionsDecideWindowBlinkSoundAndLog) {
         EXPECT_EQ(Rows(log->GetGrid()) - rows, c.logged ? 1 : 0) << which;
         ++index;
     }
+}
+
+// A burst of blocks fills the corner: the alerts beyond its few places are not shown,
+// but every block still blinks the tray, sounds and is logged.
+TEST_F(NetStateViewTest, AlertsBeyondTheCornersPlacesAreNotShownButEveryBlockIsLogged) {
+    const int burst = kSlots;
+    for (int i = 0; i < burst; ++i) {
+        Open(i, 100 + i);
+        Update(i);
+    }
+    for (int i = 0; i < burst; ++i) End(i, 1);
+    EXPECT_EQ(AlertCount(), CCornerWindow::MostAlertsOnScreen);
+    EXPECT_EQ(Count(main, WM_ALERT_BLINK), burst);
+    EXPECT_EQ(g_sounds.size(), size_t(burst));
+    EXPECT_EQ(Rows(log->GetGrid()), burst);
+    int count = 0;
+    ASSERT_TRUE(log->GetLogFile().ReadAll(count));
+    EXPECT_EQ(count, burst);
 }
 
 TEST_F(NetStateViewTest, ResultsAndDirectionsAsTheyEnd) {

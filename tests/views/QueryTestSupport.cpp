@@ -2,6 +2,8 @@
 
 #include "tests/stores/StoreTestSupport.h"
 
+#include <algorithm>
+
 standin::SessionRequest AppRequest(const std::string& path) {
     standin::SessionRequest request;
     request.appPath = path;
@@ -70,6 +72,19 @@ void QueryFixture::Click(HWND window, int controlId) const {
 
 bool QueryFixture::WaitForClosed(HWND window) const {
     return PumpUntil([&] { return !IsWindow(window); }, kWindowDeadlineMs);
+}
+
+int QueryFixture::HighestShownTopUntilClosed(HWND window) const {
+    int highest = GetSystemMetrics(SM_CYSCREEN);
+    PumpUntil(
+        [&] {
+            RECT rect;
+            if (!GetWindowRect(window, &rect)) return true;
+            if (IsWindowVisible(window)) highest = std::min<int>(highest, rect.top);
+            return false;
+        },
+        kWindowDeadlineMs);
+    return highest;
 }
 
 std::string QueryFixture::Text(HWND window, int controlId) const {

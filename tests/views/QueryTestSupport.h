@@ -48,6 +48,9 @@ protected:
     void Click(HWND window, int controlId) const;
     // Waits until the window has freed itself.
     bool WaitForClosed(HWND window) const;
+    // Pumps until the window has freed itself; the highest top edge it showed at, the
+    // screen's height when it was never shown.
+    int HighestShownTopUntilClosed(HWND window) const;
     std::string Text(HWND window, int controlId) const;
     bool Shown(HWND window, int controlId) const;
     CRect ControlRect(HWND window, int controlId) const;
