@@ -302,16 +302,21 @@ bool FailOneValue(const char* name, const char* text) {
     return std::strcmp(name, g_failingValue) != 0 && WriteServiceValue(name, text);
 }
 
+// An installation in which the service value of that name cannot be written.
+int InstallFailingToWrite(const char* value) {
+    g_failingValue = value;
+    SetServiceValueWriter(FailOneValue);
+    const int result = InstallFilter(kLibrary);
+    SetServiceValueWriter(nullptr);
+    return result;
+}
+
 // Once the catalog is patched, a value that cannot be written would leave an
 // installation that no removal could undo: the patched entries are restored.
 TEST_F(InstallTest, FailedValueWriteAfterPatchingRestoresTheCatalog) {
     for (const char* value : {"PathName", "Version", "SkinName"}) {
         SCOPED_TRACE(value);
-        g_failingValue = value;
-        SetServiceValueWriter(FailOneValue);
-        const int result = InstallFilter(kLibrary);
-        SetServiceValueWriter(nullptr);
-        EXPECT_EQ(result, INSTALL_VALUE_WRITE_FAILED);
+        EXPECT_EQ(InstallFailingToWrite(value), INSTALL_VALUE_WRITE_FAILED);
         EXPECT_EQ(ReadCatalog(), m_original);
         m_service.Clear();
     }
@@ -322,11 +327,7 @@ TEST_F(InstallTest, FailedValueWriteAfterPatchingRestoresTheCatalog) {
 TEST_F(InstallTest, InstallationRetriedAfterAFailedValueWriteFinishesTheWork) {
     for (const char* value : {"PathName", "Version", "SkinName"}) {
         SCOPED_TRACE(value);
-        g_failingValue = value;
-        SetServiceValueWriter(FailOneValue);
-        const int failed = InstallFilter(kLibrary);
-        SetServiceValueWriter(nullptr);
-        ASSERT_EQ(failed, INSTALL_VALUE_WRITE_FAILED);
+        ASSERT_EQ(InstallFailingToWrite(value), INSTALL_VALUE_WRITE_FAILED);
         EXPECT_FALSE(IsInstalledVersion());
 
         ASSERT_EQ(InstallFilter(kLibrary), INSTALL_DONE);

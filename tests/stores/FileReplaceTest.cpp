@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -98,13 +99,21 @@ std::vector<BYTE> CompactedExceptionFile() {
     return ReadFileBytes(path);
 }
 
-TEST(HeldFiles, CompactionRewritesAnExceptionFileThatAnotherProcessHolds) {
+// "aclpus.dat" with deleted records, held by another process.
+class HeldExceptionFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeExceptionFile(path);
+        held.emplace(path, GENERIC_READ | GENERIC_WRITE);
+        ASSERT_TRUE(held->IsHeld());
+    }
+
     CTestFolder folder;
     const std::string path = folder.File("aclpus.dat");
-    MakeExceptionFile(path);
-    HeldFile held(path, GENERIC_READ | GENERIC_WRITE);
-    ASSERT_TRUE(held.IsHeld());
+    std::optional<HeldFile> held;
+};
 
+TEST_F(HeldExceptionFile, CompactionRewritesAnExceptionFileThatAnotherProcessHolds) {
     CAclPopupFile store;
     ASSERT_EQ(store.Open(path.c_str()), POPUPACL_DONE);
     EXPECT_EQ(store.Compact(), POPUPACL_DONE);
@@ -156,13 +165,8 @@ TEST(HeldFiles, AnInterruptedCompactionEndsOldOrNewAtTheNextOpen) {
 
 // A compaction whose copy fails part way leaves the file half old, half new: the store
 // does not use it, and the next open finishes the copy.
-TEST(HeldFiles, ACompactionWhoseCopyFailsPartWayIsFinishedByTheNextOpen) {
+TEST_F(HeldExceptionFile, ACompactionWhoseCopyFailsPartWayIsFinishedByTheNextOpen) {
     const std::vector<BYTE> compacted = CompactedExceptionFile();
-    CTestFolder folder;
-    const std::string path = folder.File("aclpus.dat");
-    MakeExceptionFile(path);
-    HeldFile held(path, GENERIC_READ | GENERIC_WRITE);
-    ASSERT_TRUE(held.IsHeld());
     CAclPopupFile store;
     ASSERT_EQ(store.Open(path.c_str()), POPUPACL_DONE);
     {
