@@ -113,13 +113,15 @@ void CAclAppSub::FillGrid() {
 void CAclAppSub::AddRuleRow(const AppRuleRecord& rule) {
     CString path(rule.path, static_cast<int>(strnlen(rule.path, sizeof rule.path)));
     const CString name = GetProgramDisplayName(path);
-    {
-        // The list keeps its own copy of the icon.
-        CProgramIcon icon(path);
-        m_images.Add(icon.Get());
-    }
     const int row = m_grid.InsertRow("");
     if (row < 0) return;
+    // The list keeps its own copy of the icon. Row r shows image r - 1: a row without
+    // its icon would shift every later row's.
+    CProgramIcon icon(path);
+    if (m_images.Add(icon.Get()) < 0) {
+        m_grid.DeleteRow(row);
+        return;
+    }
     SetRowCells(row, rule, name);
 }
 

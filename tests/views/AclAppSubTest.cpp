@@ -6,6 +6,7 @@
 #include "views/AclAppQuery.h"
 #include "views/CornerWindow.h"
 
+#include "FailingRowInserts.h"
 #include "QueryTestSupport.h"
 #include "grid/GridCheckCell.h"
 #include "grid/GridRadioCell.h"
@@ -294,6 +295,26 @@ TEST_F(AclAppSubTest, DeletingARuleRemovesItsRowAndIconAndKeepsTheOthersIcons) {
     view.SendMessage(WM_RULE_DELETE, 0, unlisted);
     EXPECT_EQ(rules.FindRecord(unlisted, ACL_LIST_APP), nullptr);
     EXPECT_EQ(Grid().GetRowCount(), 4);
+}
+
+// Row r shows image r - 1: a rule whose row cannot be made takes no icon.
+TEST_F(AclAppSubTest, ARowThatCannotBeAddedTakesNoIcon) {
+    AddRule("C:\\a.exe", ACCESS_PASS);
+    CAclAppSub& view = OpenView(false);
+    AppRuleRecord rule{};
+    rule.number = 2;
+    strcpy(rule.path, kMail);
+    {
+        CFailingRowInserts failing(Grid());
+        view.AddRuleRow(rule);
+    }
+    EXPECT_EQ(Grid().GetRowCount(), 2);
+    EXPECT_EQ(view.Images().GetImageCount(), 1);
+    rule.number = 3;
+    view.AddRuleRow(rule);
+    ASSERT_EQ(Grid().GetRowCount(), 3);
+    EXPECT_EQ(view.Images().GetImageCount(), 2);
+    EXPECT_EQ(Grid().GetCell(2, CAclAppSub::ColApplication)->GetImage(), 1);
 }
 
 TEST_F(AclAppSubTest, TheAccessAndPassLockCellsWriteTheRule) {

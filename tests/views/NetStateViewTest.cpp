@@ -8,6 +8,7 @@
 #include "views/CornerWindow.h"
 
 #include "DefaultSkin.h"
+#include "FailingRowInserts.h"
 #include "engine/WindowMessages.h"
 #include "framework/Sound.h"
 #include "grid/GridCell.h"
@@ -22,22 +23,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-// A grid cell that cannot be made while g_cellsFail holds: the grid's row insert then
-// fails as it does for want of memory.
-bool g_cellsFail = false;
-class CFailingCell : public CGridCell {
-    DECLARE_DYNCREATE(CFailingCell)
-
-public:
-    CFailingCell() {
-        if (g_cellsFail) throw std::bad_alloc();
-    }
-};
-IMPLEMENT_DYNCREATE(CFailingCell, CGridCell)
 
 namespace {
 
@@ -434,16 +421,12 @@ TEST_F(NetStateViewTest, AnUpdateQueuedBehindTheEndOfItsConnectionChangesNothing
 // The row of a failed insert gets no icon: a later row shows its own program's icon.
 TEST_F(NetStateViewTest, ARowThatCannotBeAddedTakesNoIcon) {
     CGridCtrl& grid = view->GetGrid();
-    ASSERT_TRUE(grid.SetDefaultCellType(RUNTIME_CLASS(CFailingCell)));
     Open(1, 11);
     Update(1);
     Open(2, 12);
     {
-        // The grid reports the failed allocation in a message box, which is not made here.
-        CRefusedWindowClass noMessageBox("#32770");
-        g_cellsFail = true;
+        CFailingRowInserts failing(grid);
         Update(2);
-        g_cellsFail = false;
     }
     EXPECT_EQ(Rows(grid), 1);
     EXPECT_EQ(view->GetImages().GetImageCount(), 1);
