@@ -618,7 +618,6 @@ protected:
     CGridTitleTip m_TitleTip;
     CGridCellId m_LastDragOverCell;
     CGridCellId m_idHoverCell;  // the cell that got the last hover call
-    bool m_bTrackingLeave = false;
     CGridCellId m_idEditingCell;  // where OnEditCell last opened an editor
     CGridOleDropTarget m_DropTarget;
 

@@ -103,13 +103,13 @@ void CGridCtrl::DispatchHover(CPoint point) {
 }
 
 void CGridCtrl::TrackMouseLeave() {
-    if (m_bTrackingLeave) return;
+    // Asked at every move: a request made while the pointer is elsewhere may be dropped
+    // without a word.
     TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, m_hWnd, 0};
-    m_bTrackingLeave = ::_TrackMouseEvent(&track) != FALSE;
+    ::_TrackMouseEvent(&track);
 }
 
 void CGridCtrl::OnMouseLeave() {
-    m_bTrackingLeave = false;
     if (CGridCellBase* last = GetCell(m_idHoverCell.row, m_idHoverCell.col)) last->OnMouseHover(kOutsideTheCell);
     m_idHoverCell = CGridCellId();
     CWnd::OnMouseLeave();

@@ -136,6 +136,23 @@ TEST_F(GridCellTypes, AHoverFrameGoesWhenThePointerLeavesTheGrid) {
     }
 }
 
+TEST_F(GridCellTypes, AHoverFrameGoesWhenTheRealPointerLeavesTheGrid) {
+    UseSheet(GridImageButton);
+    CGridBtnCell* button = Make<CGridBtnCell>();
+    const CPoint over(CGridOwner::kColWidth + 4, CGridOwner::kRowHeight + 4);
+    owner.Move(over);  // a move the pointer did not make: the system may drop a watch asked for now
+    CPoint screen = over;
+    owner.grid.ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    const auto frameIs = [&](int frame) {
+        return PumpUntil([&] { return DrawnAt(button, 2, 2) == FrameColour(frame); }, 5000);
+    };
+    ASSERT_TRUE(frameIs(1));
+    PumpPending();
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    EXPECT_TRUE(frameIs(0)) << "the grid hears that the pointer left";
+}
+
 // ---------------------------------------------------------------------------- check box
 TEST_F(GridCellTypes, CheckFramesAndRowsFromItsValue) {
     UseSheet(GridImageCheck);
