@@ -1,6 +1,6 @@
 #include "framework/Framework.h"
 
-#include "ScribbledWhenFreed.h"
+#include "DeletionWatch.h"
 #include "TestDialogs.h"
 #include "TestPump.h"
 #include "framework/ThreadState.h"
@@ -52,17 +52,13 @@ TEST(DialogModal, ReturnsEndDialogResultAndDisablesOwnerMeanwhile) {
 }
 
 // A modal dialog on the heap that deletes itself when its window goes.
-class SelfDeletingModal : public StepDialog, public ScribbledWhenFreed {
+class SelfDeletingModal : public StepDialog, public DeletionWatch {
 public:
     SelfDeletingModal(std::function<void(StepDialog&)> step, bool* deleted)
-        : StepDialog(std::move(step)), m_deleted(deleted) {}
-    ~SelfDeletingModal() override { *m_deleted = true; }
+        : StepDialog(std::move(step)), DeletionWatch(deleted) {}
 
 protected:
     void PostNcDestroy() override { delete this; }
-
-private:
-    bool* m_deleted;
 };
 
 TEST(DialogModal, DialogDeletingItselfIsNeverReadAfterwards) {

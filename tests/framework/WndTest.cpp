@@ -1,6 +1,6 @@
 #include "framework/Framework.h"
 
-#include "ScribbledWhenFreed.h"
+#include "DeletionWatch.h"
 #include "TestDialogs.h"
 #include "TestPump.h"
 
@@ -345,16 +345,12 @@ TEST(WndBinding, WindowOfAnotherProcessIsNotBound) {
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(desktop));
 }
 
-class SelfDeletingWnd : public CWnd {
+class SelfDeletingWnd : public CWnd, public DeletionWatch {
 public:
-    explicit SelfDeletingWnd(bool* deleted) : m_deleted(deleted) {}
-    ~SelfDeletingWnd() override { *m_deleted = true; }
+    explicit SelfDeletingWnd(bool* deleted) : DeletionWatch(deleted) {}
 
 protected:
     void PostNcDestroy() override { delete this; }
-
-private:
-    bool* m_deleted;
 };
 
 TEST(WndLifetime, PostNcDestroyMayDeleteTheObject) {
@@ -375,10 +371,9 @@ const UINT kClosingButtonId = 903;
 // Closes its own window inside a handler and then declines the message, leaving the rest to
 // the default processing; or closes it as soon as it is shown. It deletes itself when its
 // window goes.
-class SelfClosingWnd : public CWnd, public ScribbledWhenFreed {
+class SelfClosingWnd : public CWnd, public DeletionWatch {
 public:
-    explicit SelfClosingWnd(bool* deleted) : m_deleted(deleted) {}
-    ~SelfClosingWnd() override { *m_deleted = true; }
+    explicit SelfClosingWnd(bool* deleted) : DeletionWatch(deleted) {}
 
     void OnShowWindow(BOOL show, UINT status) override {
         if (show) DestroyWindow();
@@ -399,9 +394,6 @@ public:
 
 protected:
     void PostNcDestroy() override { delete this; }
-
-private:
-    bool* m_deleted;
 };
 
 // A control whose own object answers what it reports by closing the window it sits in.
@@ -446,10 +438,9 @@ TEST(WndLifetime, HandlerThatClosesItsSelfDeletingWindowAndDeclinesIsNotReadAfte
     }
 }
 
-class SelfClosingDialog : public CDialog, public ScribbledWhenFreed {
+class SelfClosingDialog : public CDialog, public DeletionWatch {
 public:
-    explicit SelfClosingDialog(bool* deleted) : m_deleted(deleted) {}
-    ~SelfClosingDialog() override { *m_deleted = true; }
+    explicit SelfClosingDialog(bool* deleted) : DeletionWatch(deleted) {}
     BOOL OnInitDialog() override {
         DestroyWindow();
         return TRUE;
@@ -457,9 +448,6 @@ public:
 
 protected:
     void PostNcDestroy() override { delete this; }
-
-private:
-    bool* m_deleted;
 };
 
 // A window that finds nothing to show may close itself while it is made: its creation fails,
@@ -485,17 +473,13 @@ TEST(WndLifetime, SelfDeletingWindowClosedWhileMadeFailsItsCreation) {
 }
 
 // Deletes itself at the end of its own OnNcDestroy, where PostNcDestroy would be the place.
-class DeletedInOnNcDestroy : public CWnd, public ScribbledWhenFreed {
+class DeletedInOnNcDestroy : public CWnd, public DeletionWatch {
 public:
-    explicit DeletedInOnNcDestroy(bool* deleted) : m_deleted(deleted) {}
-    ~DeletedInOnNcDestroy() override { *m_deleted = true; }
+    explicit DeletedInOnNcDestroy(bool* deleted) : DeletionWatch(deleted) {}
     void OnNcDestroy() override {
         CWnd::OnNcDestroy();
         delete this;
     }
-
-private:
-    bool* m_deleted;
 };
 
 TEST(WndLifetime, ObjectDeletedByItsLastHandlerIsNotTouchedAgain) {
