@@ -128,6 +128,39 @@ void CGridTitleTip::PostMouse(CPoint screen, UINT clientMessage, UINT nonClientM
     }
 }
 
+void CGridTitleTip::ForwardButton(const MSG& msg, CPoint screen) {
+    switch (msg.message) {
+    case WM_LBUTTONDOWN: {
+        const bool doubleClick =
+            m_dwLastLButtonDown != 0xFFFFFFFF && msg.time - m_dwLastLButtonDown <= m_dwDblClickMsecs;
+        m_dwLastLButtonDown = msg.time;
+        PostMouse(screen, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, msg.wParam);
+        break;
+    }
+    case WM_RBUTTONDOWN:
+        // A right press reaches a client area as a left click, posted with its release: the
+        // right button's release would end no left press. Elsewhere it stays a right press,
+        // as a left one would drag a scroll bar or a window until a left release.
+        PostMouse(screen, WM_LBUTTONDOWN, WM_NCRBUTTONDOWN, (msg.wParam & ~MK_RBUTTON) | MK_LBUTTON, WM_LBUTTONUP);
+        break;
+    case WM_MBUTTONDOWN:
+        PostMouse(screen, WM_MBUTTONDOWN, WM_NCMBUTTONDOWN, msg.wParam);
+        break;
+    // The window under the tip hears of a release as it would without the tip.
+    case WM_LBUTTONUP:
+        PostMouse(screen, WM_LBUTTONUP, WM_NCLBUTTONUP, msg.wParam);
+        break;
+    case WM_RBUTTONUP:
+        PostMouse(screen, WM_RBUTTONUP, WM_NCRBUTTONUP, msg.wParam);
+        break;
+    case WM_MBUTTONUP:
+        PostMouse(screen, WM_MBUTTONUP, WM_NCMBUTTONUP, msg.wParam);
+        break;
+    default:
+        break;
+    }
+}
+
 void CGridTitleTip::OnMouseMove(UINT flags, CPoint point) {
     if (m_rectHover.PtInRect(point)) return;
     Hide();
@@ -145,39 +178,15 @@ BOOL CGridTitleTip::PreTranslateMessage(MSG* msg) {
         return TRUE;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-        CPoint screen(msg->lParam);
-        ClientToScreen(&screen);
-        if (!TargetAt(screen)) break;
-        Hide();
-        if (msg->message == WM_RBUTTONDOWN) {
-            // A right press reaches a client area as a left click, posted with its release:
-            // the right button's release would end no left press. Elsewhere it stays a right
-            // press, as a left one would drag a scroll bar or a window until a left release.
-            PostMouse(screen, WM_LBUTTONDOWN, WM_NCRBUTTONDOWN, (msg->wParam & ~MK_RBUTTON) | MK_LBUTTON, WM_LBUTTONUP);
-        } else if (msg->message == WM_MBUTTONDOWN) {
-            PostMouse(screen, WM_MBUTTONDOWN, WM_NCMBUTTONDOWN, msg->wParam);
-        } else {
-            const DWORD now = msg->time;
-            const bool doubleClick =
-                m_dwLastLButtonDown != 0xFFFFFFFF && now - m_dwLastLButtonDown <= m_dwDblClickMsecs;
-            m_dwLastLButtonDown = now;
-            PostMouse(screen, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, msg->wParam);
-        }
-        return TRUE;
-    }
+    case WM_MBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
-        // The window under the tip hears of a release as it would without the tip.
         CPoint screen(msg->lParam);
         ClientToScreen(&screen);
         if (!TargetAt(screen)) break;
         Hide();
-        const UINT nonClient = msg->message == WM_LBUTTONUP   ? WM_NCLBUTTONUP
-                               : msg->message == WM_RBUTTONUP ? WM_NCRBUTTONUP
-                                                              : WM_NCMBUTTONUP;
-        PostMouse(screen, msg->message, nonClient, msg->wParam);
+        ForwardButton(*msg, screen);
         return TRUE;
     }
     default:

@@ -34,6 +34,8 @@ private:
     // area, followed there by clientRelease when one is given; else the non-client message
     // with its hit-test code.
     void PostMouse(CPoint screen, UINT clientMessage, UINT nonClientMessage, WPARAM keys, UINT clientRelease = 0);
+    // Passes a button message that reached the tip on to the window under screen.
+    void ForwardButton(const MSG& msg, CPoint screen);
 
     CWnd* m_pParentWnd = nullptr;
     CRect m_rectHover;  // in the tip's client coordinates
