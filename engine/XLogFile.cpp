@@ -19,6 +19,11 @@ bool HasSignature(const LogFileHeader& header) {
     return std::string(header.signature, strnlen(header.signature, sizeof header.signature)) == kLogSignature;
 }
 
+// A record is written at an end offset up to this; one behind it goes back to the start.
+ULONGLONG LastRecordOffset(DWORD limitMegabytes) {
+    return static_cast<ULONGLONG>(limitMegabytes) * kMegabyte + kLimitSlack;
+}
+
 // The end offset is file content: below the header it would overwrite the header.
 void KeepEndBehindHeader(LogFileHeader& header) {
     if (header.endOffset < kLogHeaderSize) header.endOffset = kLogHeaderSize;
@@ -87,8 +92,7 @@ int CLogFile::Append(const void* record, DWORD limitMegabytes) {
             return opened;
         }
     }
-    const ULONGLONG limit = static_cast<ULONGLONG>(limitMegabytes) * kMegabyte + kLimitSlack;
-    if (m_header.endOffset > limit) {
+    if (m_header.endOffset > LastRecordOffset(limitMegabytes)) {
         m_header.endOffset = kLogHeaderSize;
         if (WriteHeader() != ACL_OK) return 1;
     }
@@ -97,6 +101,10 @@ int CLogFile::Append(const void* record, DWORD limitMegabytes) {
     m_header.endOffset = static_cast<DWORD>(m_file.GetPosition());
     ++m_header.recordCount;
     return WriteHeader() == ACL_OK ? 0 : 1;
+}
+
+DWORD CLogFile::RecordsWithin(DWORD limitMegabytes) {
+    return static_cast<DWORD>((LastRecordOffset(limitMegabytes) - kLogHeaderSize) / kLogRecordSize + 1);
 }
 
 int CLogFile::ReadAll(int& count) {

@@ -40,6 +40,9 @@ public:
     int WriteHeader();
     // Appends one kLogRecordSize-byte record under a limit in megabytes.
     int Append(const void* record, DWORD limitMegabytes);
+    // The most records a file that Append writes under the limit holds: the next one
+    // overwrites the oldest.
+    static DWORD RecordsWithin(DWORD limitMegabytes);
     // Reads every record of the file, in file order, into the buffer.
     int ReadAll(int& count);
 

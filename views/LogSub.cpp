@@ -6,6 +6,8 @@
 #include "../engine/WindowMessages.h"
 #include "../resources/TessarineRes.h"
 
+#include <algorithm>
+
 namespace {
 
 const char kLogFileName[] = "QyAppLog.dat";
@@ -63,20 +65,56 @@ void CLogSub::ShowGrid(int hidden) {
 void CLogSub::LoadLog() {
     int count = 0;
     if (!m_logFile.ReadAll(count)) return;
+    m_loadedRecords = count;
     const BYTE* records = m_logFile.GetRecords();
+    // The next record overwrites the one at the end offset, the oldest after a wrap.
+    const DWORD end = m_logFile.GetHeader().endOffset;
+    const int oldest = end < sizeof(LogFileHeader) ? 0 : static_cast<int>((end - sizeof(LogFileHeader)) / kLogRecordSize);
+    int newerRows = 0;
     // One repaint at the end rather than one per cell of thousands of rows.
     m_grid.SetRedraw(FALSE);
-    for (int i = 0; i < count; ++i) AddRecordRow(ReadLogRecord(records + static_cast<size_t>(i) * kLogRecordSize));
+    for (int i = 0; i < count; ++i) {
+        if (!AddRecordRow(ReadLogRecord(records + static_cast<size_t>(i) * kLogRecordSize))) continue;
+        if (i < oldest)
+            ++newerRows;
+        else
+            ++m_oldRowsLeft;
+    }
+    m_oldestRow = newerRows + 1;
     m_grid.SetRedraw(TRUE, TRUE);
     m_grid.Refresh();
+}
+
+int CLogSub::RowLimit() const {
+    const AclFileHeader* header = m_context.RuleHeader();
+    const DWORD held = CLogFile::RecordsWithin(header ? header->logSizeLimit : kDefaultLogLimitMegabytes);
+    // A file written under a larger limit keeps its records behind the new wrap.
+    return static_cast<int>(std::max<DWORD>(held, static_cast<DWORD>(m_loadedRecords)));
+}
+
+void CLogSub::DropOldestRowsBeyond(int rows) {
+    if (m_grid.GetRowCount() - 1 <= rows) return;
+    while (m_grid.GetRowCount() - 1 > rows) {
+        m_grid.DeleteRow(std::min(m_oldestRow, m_grid.GetRowCount() - 1));
+        // Once the records behind the wrap are gone, the top row is the oldest.
+        if (m_oldRowsLeft > 0 && --m_oldRowsLeft > 0) continue;
+        m_oldestRow = 1;
+    }
+    m_grid.Invalidate();
+}
+
+int CLogSub::FallbackImage(const CProgramIcon& icon) {
+    if (m_fallbackImage < 0) m_fallbackImage = m_images.Add(icon.Get());
+    return m_fallbackImage;
 }
 
 bool CLogSub::AddRecordRow(const LogRecord& record) {
     if (IsPassResult(record.result)) return false;
     CProgramInfoCache::Entry& program = m_programs.Lookup(record.appPath);
     const LogRowTexts row = MakeLogRowTexts(record, program.displayName);
-    // The log's rows only grow: the rows of one program share its image.
-    if (program.image < 0) program.image = m_images.Add(program.icon.Get());
+    // The rows of one program share its image.
+    if (program.image < 0)
+        program.image = program.icon.IsFallback() ? FallbackImage(program.icon) : m_images.Add(program.icon.Get());
     const int r = m_grid.InsertRow(row.texts[LOG_REMOTE], 1, -1);
     if (r < 0) return false;
     for (int column = 0; column < LOG_COLUMNS; ++column) {
@@ -100,7 +138,8 @@ bool CLogSub::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
 }
 
 void CLogSub::OnLogEntry(WPARAM log, const LogRecord& record) {
-    if (log != kApplicationLog) return;
+    if (log != kApplicationLog || IsPassResult(record.result)) return;
+    DropOldestRowsBeyond(RowLimit() - 1);
     if (!AddRecordRow(record)) return;
     const AclFileHeader* header = m_context.RuleHeader();
     m_logFile.Append(&record, header ? header->logSizeLimit : kDefaultLogLimitMegabytes);

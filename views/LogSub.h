@@ -46,6 +46,11 @@ private:
     void OnLogEntry(WPARAM log, const LogRecord& record);
     // False for a "Pass" record, which gets no row.
     bool AddRecordRow(const LogRecord& record);
+    // The view holds no more rows than the log file holds records: while it is full, the
+    // row of the oldest record goes, as the file overwrites that record with the next.
+    void DropOldestRowsBeyond(int rows);
+    int RowLimit() const;
+    int FallbackImage(const CProgramIcon& icon);
     void OnGridDblClick(int row, int column);
     void OnGridRClick(int row, int column);
     void LayoutView();
@@ -56,6 +61,14 @@ private:
     CGridCtrl m_grid;
     CImageList m_images;
     CProgramInfoCache m_programs;
+    // Programs without an icon of their own share one image, so paths that name no file
+    // add no images.
+    int m_fallbackImage = -1;
+    // The rows are in file order from the start, and after a wrap the records behind the
+    // file's end offset are the oldest: their rows go first, from m_oldestRow on.
+    int m_loadedRecords = 0;
+    int m_oldestRow = 1;
+    int m_oldRowsLeft = 0;
     int m_gridHidden = 255;
     int m_rightClickRow = -1;
 };

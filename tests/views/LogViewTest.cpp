@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -40,14 +43,48 @@ protected:
         ViewContext context;
         context.skin = &DefaultSkin();
         context.logFilePath = path.c_str();
+        context.ruleHeader = [this] { return &header; };
         auto view = std::make_unique<CLogSub>(context);
         EXPECT_TRUE(view->Create(TestHost()));
         return view;
     }
     int Rows(CLogSub& view) { return view.GetGrid().GetRowCount() - 1; }
+    // The local ports of the rows, top to bottom: each record of these tests has its own.
+    std::vector<int> RowPorts(CLogSub& view) {
+        std::vector<int> ports;
+        for (int row = 1; row <= Rows(view); ++row) {
+            const CString text = view.GetGrid().GetItemText(row, LOG_PROGRAM);
+            ports.push_back(atoi(text.Mid(text.Find(" : ") + 3)));
+        }
+        return ports;
+    }
+    std::vector<int> FilePorts() {
+        CLogFile file;
+        file.SetFilePath(path.c_str());
+        int count = 0;
+        std::vector<int> ports;
+        if (!file.ReadAll(count)) return ports;
+        for (int i = 0; i < count; ++i) ports.push_back(ReadLogRecord(file.GetRecords() + i * kLogRecordSize).localPort);
+        return ports;
+    }
+    static LogRecord Numbered(int port) {
+        const std::string path = "C:\\no such folder\\scanned " + std::to_string(port) + ".exe";
+        LogRecord record = Record(1, "", path.c_str());
+        record.localPort = static_cast<WORD>(port);
+        return record;
+    }
+    static std::vector<int> Sorted(std::vector<int> ports) {
+        std::sort(ports.begin(), ports.end());
+        return ports;
+    }
 
     CTestFolder folder;
     std::string path = folder.File("QyAppLog.dat");
+    AclFileHeader header = [] {
+        AclFileHeader h{};
+        h.logSizeLimit = 5;
+        return h;
+    }();
 };
 
 TEST_F(LogViewTest, ShowsTheFileBackAtStartWithoutThePasses) {
@@ -73,7 +110,8 @@ TEST_F(LogViewTest, ShowsTheFileBackAtStartWithoutThePasses) {
     EXPECT_EQ(grid.GetItemText(2, LOG_REMOTE), "dns.example : 5353");
     EXPECT_EQ(grid.GetItemText(2, LOG_PROGRAM), "resolver : 53");
     EXPECT_EQ(grid.GetItemText(2, LOG_ACTION), "QueryTimeOut");
-    EXPECT_EQ(grid.GetCell(2, LOG_PROGRAM)->GetImage(), 1);
+    EXPECT_EQ(grid.GetCell(2, LOG_PROGRAM)->GetImage(), grid.GetCell(1, LOG_PROGRAM)->GetImage())
+        << "programs without an icon of their own share the firewall's";
     for (int column = 0; column < LOG_COLUMNS; ++column)
         EXPECT_TRUE(grid.GetItemState(2, column) & GVIS_READONLY) << column;
     EXPECT_EQ(ReadFileText(path), before) << "reading back writes nothing";
@@ -102,6 +140,54 @@ TEST_F(LogViewTest, RecordsFromTheNetStateViewAreShownAndAppendedUnlessPasses) {
     ASSERT_EQ(Rows(*view), 2);
     EXPECT_EQ(view->GetGrid().GetCell(2, LOG_PROGRAM)->GetImage(), view->GetGrid().GetCell(1, LOG_PROGRAM)->GetImage())
         << "the rows of one program share its icon";
+}
+
+// Under continuous blocking the file wraps at its size limit: the view drops the row of
+// the oldest record for each new one, and so holds what the file holds.
+TEST_F(LogViewTest, TheRowsNeverOutnumberTheRecordsTheFileHolds) {
+    header.logSizeLimit = 1;
+    const int held = static_cast<int>(CLogFile::RecordsWithin(1));
+    auto view = Open();
+    const int extra = 10;
+    for (int port = 0; port < held + extra; ++port) {
+        LogRecord record = Numbered(port);
+        view->SendMessage(WM_LOG_ENTRY, kApplicationLog, reinterpret_cast<LPARAM>(&record));
+    }
+    ASSERT_EQ(Rows(*view), held);
+    const std::vector<int> ports = RowPorts(*view);
+    EXPECT_EQ(ports.front(), extra) << "the oldest went";
+    EXPECT_EQ(ports.back(), held + extra - 1);
+    EXPECT_EQ(Sorted(ports), Sorted(FilePorts()));
+    EXPECT_EQ(view->GetGrid().GetImageList()->GetImageCount(), 1) << "paths that name no file share one icon";
+}
+
+// A file read back after a wrap shows its records in file order, the newest first: the
+// rows of the records behind the end offset are the oldest and go first.
+TEST_F(LogViewTest, AfterAWrapTheRowsOfTheOldestRecordsGoFirst) {
+    header.logSizeLimit = 1;
+    const int held = static_cast<int>(CLogFile::RecordsWithin(1));
+    const int wrapped = 5;
+    {
+        CLogFile file;
+        file.SetFilePath(path.c_str());
+        for (int port = 0; port < held + wrapped; ++port) {
+            const LogRecord record = Numbered(port);
+            ASSERT_EQ(file.Append(&record, 1), 0);
+        }
+    }
+    auto view = Open();
+    ASSERT_EQ(Rows(*view), held);
+    EXPECT_EQ(RowPorts(*view).front(), held) << "file order: the records written after the wrap come first";
+    for (int port = held + wrapped; port < held + wrapped + 3; ++port) {
+        LogRecord record = Numbered(port);
+        view->SendMessage(WM_LOG_ENTRY, kApplicationLog, reinterpret_cast<LPARAM>(&record));
+    }
+    ASSERT_EQ(Rows(*view), held);
+    const std::vector<int> ports = RowPorts(*view);
+    EXPECT_EQ(Sorted(ports).front(), wrapped + 3) << "the three oldest went";
+    EXPECT_EQ(ports.front(), held);
+    EXPECT_EQ(ports.back(), held + wrapped + 2);
+    EXPECT_EQ(Sorted(ports), Sorted(FilePorts()));
 }
 
 TEST_F(LogViewTest, RecordsOfAFileAreOutsideInput) {
