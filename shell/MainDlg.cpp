@@ -453,23 +453,13 @@ BOOL CMainDlg::OnCmdMsg(UINT id, int code) {
 
 // The views in the view frame are parts of this window: its keys are the window's
 // wherever the focus is inside it, so that Tab goes on through a view's list and Esc
-// hides the window rather than ending the view that has the focus.
+// hides the window rather than ending the view that has the focus. Enter on one of its
+// image buttons presses that button.
 BOOL CMainDlg::PreTranslateMessage(MSG* msg) {
     if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return FALSE;
     if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && PressButton(msg->hwnd)) return TRUE;
+    if (PressOnEnter(*msg, m_buttons)) return TRUE;
     return ::IsDialogMessageA(m_hWnd, msg);
-}
-
-// Enter on an image button presses it, as it does a push button: the dialog manager
-// takes an owner-drawn button for none and would end the window instead.
-bool CMainDlg::PressButton(HWND window) {
-    for (CMyBitmapButton& button : m_buttons) {
-        if (button.m_hWnd != window) continue;
-        SendMessage(WM_COMMAND, MAKEWPARAM(button.GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(window));
-        return true;
-    }
-    return false;
 }
 
 // Enter hides the window like Esc does, but leaves the information windows open.

@@ -106,8 +106,6 @@ private:
     LRESULT OnAlertBlink(WPARAM wParam, LPARAM kind);
 
     CMyBitmapButton& Button(int id);
-    // Presses the image button that window is, if it is one of this window's.
-    bool PressButton(HWND window);
     CWnd* ViewWindow(BYTE view) const;
     // Toolbar switches are in state 0 while their feature is on.
     BOOL IsSwitchOn(int id) { return Button(id).GetToggleState() == 0; }

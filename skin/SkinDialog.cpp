@@ -102,13 +102,17 @@ void CSkinDialog::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 bool CSkinDialog::PressOnEnter(const MSG& msg, std::initializer_list<const CWnd*> buttons) {
-    if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN) return false;
     for (const CWnd* button : buttons) {
-        if (!button->m_hWnd || button->m_hWnd != msg.hwnd || !button->IsWindowEnabled()) continue;
-        SendMessage(WM_COMMAND, MAKEWPARAM(button->GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(msg.hwnd));
-        return true;
+        if (PressIfEnterOn(msg, *button)) return true;
     }
     return false;
+}
+
+bool CSkinDialog::PressIfEnterOn(const MSG& msg, const CWnd& button) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN) return false;
+    if (!button.m_hWnd || button.m_hWnd != msg.hwnd || !button.IsWindowEnabled()) return false;
+    SendMessage(WM_COMMAND, MAKEWPARAM(button.GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(msg.hwnd));
+    return true;
 }
 
 BOOL CSkinDialog::EraseWithPicture(CDC* dc, const CMyFileBitmap& picture) {

@@ -51,7 +51,17 @@ protected:
     // dialog manager takes an owner-drawn button for no push button and would give Enter
     // to the window's default instead. True when msg was that press.
     bool PressOnEnter(const MSG& msg, std::initializer_list<const CWnd*> buttons);
+    template <class Button, size_t N>
+    bool PressOnEnter(const MSG& msg, const Button (&buttons)[N]) {
+        for (const Button& button : buttons) {
+            if (PressIfEnterOn(msg, button)) return true;
+        }
+        return false;
+    }
 
     CSkinLabel m_captionShadow{0};
     CSkinLabel m_caption{0};
+
+private:
+    bool PressIfEnterOn(const MSG& msg, const CWnd& button);
 };
