@@ -5,6 +5,7 @@
 
 #include <wininet.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -49,15 +50,18 @@ bool ReportProgress(const DownloadJob& job, ULONG progress, ULONG maximum) {
 }
 
 // A server need not say how long its answer is, so the limit is kept on what arrives.
+// Each read takes what has arrived, so that a slow line still reports often.
 bool ReceiveBody(const DownloadJob& job, HINTERNET request, HANDLE file, ULONG announced) {
     std::vector<BYTE> chunk(kReadChunk);
     ULONG received = 0;
     for (;;) {
-        DWORD got = 0;
-        if (!InternetReadFile(request, chunk.data(), kReadChunk, &got))
+        DWORD available = 0, got = 0;
+        if (!InternetQueryDataAvailable(request, &available, 0, 0))
             return false;
-        if (got == 0)
+        if (available == 0)
             return true;
+        if (!InternetReadFile(request, chunk.data(), std::min(available, kReadChunk), &got) || got == 0)
+            return false;
         if (got > job.maxBytes - received)
             return false;
         DWORD written = 0;

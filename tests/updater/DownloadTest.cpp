@@ -181,3 +181,12 @@ TEST_F(DownloadTest, StopEndsADownloadWithoutAFile) {
             << path << ": the worker consumes the stop";
     }
 }
+
+// A slow line reports each piece as it arrives, so the dialog never takes it for a
+// stalled one while bytes still come.
+TEST_F(DownloadTest, SlowAnswerReportsAsItArrives) {
+    m_server.Serve("/slow.bin", {200, std::string(20 * 1024, 's'), TestHttpServer::Delivery::Slow});
+    Run("/slow.bin");
+    EXPECT_TRUE(m_job->complete);
+    EXPECT_GE(m_window.m_progressReports, 20) << "20 KB arrive in 40 pieces";
+}
