@@ -1,10 +1,13 @@
 // The updater's rules that need no window: the version file, the check-due rule, the
-// release choice, the accepted names and addresses, and the percentage.
+// release choice, the accepted names and addresses, the percentage, and what becomes of
+// its temporary folders.
 #include "../../updater/CheckDue.h"
 #include "../../updater/DownloadWorker.h"
 #include "../../updater/PathRules.h"
 #include "../../updater/ReleaseChoice.h"
+#include "../../updater/RunFolder.h"
 #include "../support/TestFolder.h"
+#include "../support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,14 @@ CProfileFile ProfileIn(const CTestFolder& folder, const std::string& name, const
     file.SetPath(folder.File(name));
     return file;
 }
+
+std::string TempFolder() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    return temp;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
 
@@ -299,4 +310,41 @@ TEST(ProgressPercent, WholePercentWithoutOverflow) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProgressPercent(c.progress, c.maximum), c.percent) << c.progress << "/" << c.maximum;
+}
+
+// A run's downloads go with it; a copy it opened may still be in use, so it waits for
+// the next run, which removes every earlier run's folder and nothing that is not one.
+TEST(RunFolder, DownloadsGoWithTheRunAndEverythingElseWithTheNext) {
+    std::string run, opened, quiet;
+    {
+        CRunFolder folder;
+        run = folder.Get();
+        ASSERT_FALSE(run.empty());
+        EXPECT_EQ(folder.Get(), run) << "one folder for the whole run";
+        ASSERT_TRUE(WriteFileText(run + "download1.tmp", "release"));
+        ASSERT_TRUE(MakeNewFolder(run, "open.", opened));
+        ASSERT_TRUE(WriteFileText(opened + "Setup.exe", "installer"));
+    }
+    EXPECT_FALSE(Exists(run + "download1.tmp"));
+    EXPECT_TRUE(Exists(opened + "Setup.exe"));
+    {
+        CRunFolder folder;
+        quiet = folder.Get();
+        ASSERT_TRUE(WriteFileText(quiet + "download1.tmp", "release"));
+    }
+    EXPECT_FALSE(Exists(quiet)) << "a run that opened nothing leaves nothing";
+
+    const std::string temp = TempFolder();
+    const char* notOurs[] = {"UpDate.notes\\", "UpDate.1.2.3\\", "UpDate.12\\", "UpDate..5\\"};
+    for (const char* name : notOurs) {
+        CreateDirectoryA((temp + name).c_str(), nullptr);
+        ASSERT_TRUE(WriteFileText(temp + name + "keep.txt", "a user's")) << name;
+    }
+    RemoveEarlierRunFolders();
+    EXPECT_FALSE(Exists(run)) << "an earlier run's folder goes with its opened copies";
+    for (const char* name : notOurs) {
+        EXPECT_TRUE(Exists(temp + name + "keep.txt")) << name;
+        DeleteFileA((temp + name + "keep.txt").c_str());
+        RemoveDirectoryA((temp + name).c_str());
+    }
 }
