@@ -77,6 +77,11 @@ void TestHttpServer::Stop() {
     m_stopping.notify_all();
     if (m_listener != INVALID_SOCKET)
         closesocket(m_listener);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (SOCKET client : m_clients)
+            shutdown(client, SD_BOTH);
+    }
     if (m_acceptor.joinable())
         m_acceptor.join();
     for (std::thread& connection : m_connections)
@@ -132,6 +137,7 @@ void TestHttpServer::AcceptLoop() {
             closesocket(client);
             return;
         }
+        m_clients.insert(client);
         m_connections.emplace_back(&TestHttpServer::Respond, this, client);
     }
 }
@@ -196,5 +202,7 @@ void TestHttpServer::Respond(SOCKET client) {
         SendBody(client, path, answer.body.data(), answer.body.size());
     }
     shutdown(client, SD_SEND);
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_clients.erase(client);
     closesocket(client);
 }

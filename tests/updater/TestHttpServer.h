@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +56,9 @@ private:
     int m_port = 0;
     std::thread m_acceptor;
     std::vector<std::thread> m_connections;
+    // The clients still being answered: stopping shuts them, so that no answer waits
+    // for ever on a client that stopped reading.
+    std::set<SOCKET> m_clients;
     mutable std::mutex m_lock;
     std::condition_variable m_stopping;
     bool m_stop = false;
