@@ -445,7 +445,7 @@ protected:
     // share their values (SB_LINELEFT is SB_LINEUP...).
     void Scroll(int bar, UINT code);
     // The client area as it would be without the scroll bars.
-    CRect ClientRectWithoutBars() const;
+    CRect ClientRectWithoutBars();
     // The bars and borders are drawn again with the next paint.
     void InvalidateFrame();
     // The client area right of the fixed columns or below the fixed rows.
@@ -540,6 +540,14 @@ protected:
     // A nested WM_SIZE (the bars appearing change the client area) must not reset the
     // bars again while they are being reset.
     bool m_bSizing = false;
+    // The window's frame around the client area, without bars, for the style it was
+    // worked out for.
+    struct {
+        bool known;
+        DWORD style;
+        DWORD exStyle;
+        CRect size;
+    } m_frame = {false, 0, 0, CRect()};
     CDC m_measureDc;
 
     // Focus, selection and the cached top-left cell. Selection keys hold the whole row

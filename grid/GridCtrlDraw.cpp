@@ -387,13 +387,21 @@ BOOL CGridCtrl::AutoSizeRow(int row, BOOL resetScroll) {
 
 // Scrolling ----------------------------------------------------------------------
 
-CRect CGridCtrl::ClientRectWithoutBars() const {
+CRect CGridCtrl::ClientRectWithoutBars() {
     // A bar takes its room only when it fits, so the room left from the client area cannot
-    // tell a bar's width: the window's own frame can.
-    CRect window, frame(0, 0, 0, 0);
+    // tell a bar's width: the window's own frame can. Working the frame out is slow, and a
+    // list being filled asks at every row: it is worked out again only for another style.
+    const DWORD style = GetStyle() & ~(WS_VSCROLL | WS_HSCROLL);
+    const DWORD exStyle = GetExStyle();
+    if (!m_frame.known || m_frame.style != style || m_frame.exStyle != exStyle) {
+        CRect frame(0, 0, 0, 0);
+        ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+        m_frame = {true, style, exStyle, frame};
+    }
+    CRect window;
     GetWindowRect(&window);
-    ::AdjustWindowRectEx(&frame, GetStyle() & ~(WS_VSCROLL | WS_HSCROLL), FALSE, GetExStyle());
-    return CRect(0, 0, std::max(0, window.Width() - frame.Width()), std::max(0, window.Height() - frame.Height()));
+    return CRect(0, 0, std::max(0, window.Width() - m_frame.size.Width()),
+                 std::max(0, window.Height() - m_frame.size.Height()));
 }
 
 void CGridCtrl::ResetScrollBars() {
