@@ -435,11 +435,11 @@ void CGridCtrl::ResetScrollBars() {
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
     info.fMask = SIF_PAGE | SIF_RANGE;
-    info.nPage = m_nHScrollMax > 0 ? static_cast<UINT>(std::max(0L, visibleWidth)) : 0;
+    info.nPage = m_nHScrollMax > 0 ? static_cast<UINT>(visibleWidth) : 0;
     info.nMax = m_nHScrollMax;
     SetScrollInfo(SB_HORZ, &info, FALSE);
     info.fMask |= SIF_DISABLENOSCROLL;
-    info.nPage = m_nVScrollMax > 0 ? static_cast<UINT>(std::max(0L, visibleHeight)) : 0;
+    info.nPage = m_nVScrollMax > 0 ? static_cast<UINT>(visibleHeight) : 0;
     info.nMax = m_nVScrollMax;
     SetScrollInfo(SB_VERT, &info, FALSE);
     InvalidateFrame();

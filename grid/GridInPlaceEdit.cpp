@@ -43,7 +43,11 @@ void ReportEndOfEdit(CWnd* editor, int row, int col, const CString& text, UINT l
 }
 
 CGridInPlaceEdit::CGridInPlaceEdit(int row, int col, LPCSTR text, UINT first, const CRect& rect)
-    : m_nRow(row), m_nColumn(col), m_sInitText(text), m_bExitOnArrows(first != GridEditKey(VK_LBUTTON)), m_Rect(rect) {}
+    : m_nRow(row),
+      m_nColumn(col),
+      m_sInitText(text),
+      m_bExitOnArrows(first != GridEditKey(VK_LBUTTON)),
+      m_Rect(rect) {}
 
 CGridInPlaceEdit* CGridInPlaceEdit::Open(CWnd* parent, const CRect& rect, DWORD style, UINT id, int row, int col,
                                          LPCSTR text, UINT first) {
