@@ -179,6 +179,10 @@ private:
     Outcome ExpectPopup(const std::vector<std::string>& words);
     Outcome ExpectRule(const std::vector<std::string>& words);
 
+    typedef bool (standin::SessionMemory::*SlotWait)(int, DWORD) const;
+    // Waits on the slot of a name; unmet when it was not what the wait looks for in time.
+    Outcome WaitForSlot(const std::string& name, SlotWait wait, const char* what);
+
     Outcome Bad(const std::string& why);
     Outcome Unmet(const std::string& why);
     Outcome NoMemory(const std::string& why);
@@ -366,12 +370,7 @@ Outcome Player::ExpectState(const std::vector<std::string>& words)
 
 Outcome Player::ExpectSeen(const std::vector<std::string>& words)
 {
-    const int slot = SlotNamed(sessions_, words[1]);
-    if (slot < 0)
-        return kBadScenario;
-    if (!session_.WaitForSeen(slot, timeoutMs_))
-        return Unmet("slot " + words[1] + " was not seen in time");
-    return kDone;
+    return WaitForSlot(words[1], &standin::SessionMemory::WaitForSeen, "seen");
 }
 
 Outcome Player::Renew(const std::vector<std::string>& words)
@@ -433,11 +432,16 @@ Outcome Player::Close(const std::vector<std::string>& words)
 
 Outcome Player::ExpectFreed(const std::vector<std::string>& words)
 {
-    const int slot = SlotNamed(sessions_, words[1]);
+    return WaitForSlot(words[1], &standin::SessionMemory::WaitForFree, "freed");
+}
+
+Outcome Player::WaitForSlot(const std::string& name, SlotWait wait, const char* what)
+{
+    const int slot = SlotNamed(sessions_, name);
     if (slot < 0)
         return kBadScenario;
-    if (!session_.WaitForFree(slot, timeoutMs_))
-        return Unmet("slot " + words[1] + " was not freed in time");
+    if (!(session_.*wait)(slot, timeoutMs_))
+        return Unmet("slot " + name + " was not " + what + " in time");
     return kDone;
 }
 

@@ -70,12 +70,13 @@ std::string TextOf(HWND window) {
     return text;
 }
 
-int PlayScenario(const CTestFolder& folder, const std::string& scenario) {
-    const std::string file = folder.File("scenario.txt");
+int PlayScenario(const CTestFolder& folder, const std::string& scenario, const std::string& fileName,
+                 DWORD deadlineMs) {
+    const std::string file = folder.File(fileName);
     if (!WriteFileText(file, scenario)) return -1;
     ProgramRunner player;
     if (!player.Start(BuildFolder() + "ScenarioPlayer.exe", "\"" + file + "\"")) return -1;
-    if (!player.WaitForExit(3 * kDeadlineMs)) return -1;
+    if (!player.WaitForExit(deadlineMs)) return -1;
     return static_cast<int>(player.ExitCode());
 }
 

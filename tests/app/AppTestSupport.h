@@ -25,10 +25,11 @@ HWND WaitForShownPage(HWND options, int controlId);
 // A window's text, read with a deadline.
 std::string TextOf(HWND window);
 
-// Plays a scenario with the scenario player as the filter side, from a file in the
-// folder; the player's exit code, 0 when every expectation was met, or -1 when it did
-// not run to its end.
-int PlayScenario(const CTestFolder& folder, const std::string& scenario);
+// Plays a scenario with the scenario player as the filter side, from a file of that name
+// in the folder; the player's exit code, 0 when every expectation was met, or -1 when it
+// did not run to its end within the deadline.
+int PlayScenario(const CTestFolder& folder, const std::string& scenario, const std::string& fileName = "scenario.txt",
+                 DWORD deadlineMs = 3 * kDeadlineMs);
 
 // The two list windows, which the program makes hidden at its start; the caption names each.
 extern const char kBannedSitesTitle[];

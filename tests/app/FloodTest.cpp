@@ -2,167 +2,17 @@
 // player: paths that would hold a read, bursts of blocked connections and of queries
 // whose slots are given to new requests. Throughout, the main window answers within two
 // seconds, the corner windows on screen stay few and short-lived, and every block is logged.
-#include "AppTestSupport.h"
-#include "ProgramRunner.h"
+#include "FloodSupport.h"
 #include "../support/HeldPipe.h"
-#include "../support/TestFolder.h"
 
-#include "../../resources/TessarineRes.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <atomic>
-#include <cstring>
-#include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace {
 
-// How long the main window may take to answer a message.
-const DWORD kAnswerMs = 2000;
-const DWORD kPingPeriodMs = 50;
-// Enough for a corner window to rise, hold five seconds and sink on a loaded machine.
-const DWORD kCornerLifetimeMs = 20000;
-// The most corner windows the program shows at once: three alerts and three queries.
-const size_t kMostCornerWindows = 6;
-
 const char kFloodFolder[] = "C:\\Flood\\";
 
-// A visible dialog of the program other than its main window: the list windows are
-// hidden, so only corner windows show while a scenario plays.
-bool IsCornerWindow(HWND window, HWND main) {
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    return window != main && IsWindowVisible(window) && strcmp(className, "#32770") == 0;
-}
-
-// Watches the program from a thread of the test while a scenario plays: pings its main
-// window and follows its corner windows.
-class ProgramWatch {
-public:
-    ProgramWatch(HWND main) : m_main(main) {
-        GetWindowThreadProcessId(main, &m_process);
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~ProgramWatch() { Stop(); }
-
-    void Stop() {
-        m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
-    }
-
-    int unanswered = 0;
-    DWORD slowestAnswerMs = 0;
-    size_t mostWindows = 0;
-    DWORD longestLifetimeMs = 0;
-
-private:
-    struct Seen {
-        DWORD first;
-        DWORD last;
-    };
-
-    void Run() {
-        while (!m_stop) {
-            Ping();
-            Look();
-            Sleep(kPingPeriodMs);
-        }
-    }
-    void Ping() {
-        const DWORD start = GetTickCount();
-        DWORD_PTR result = 0;
-        if (!SendMessageTimeoutA(m_main, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerMs, &result)) ++unanswered;
-        slowestAnswerMs = std::max(slowestAnswerMs, GetTickCount() - start);
-    }
-    void Look() {
-        m_shown.clear();
-        EnumWindows(Collect, reinterpret_cast<LPARAM>(this));
-        const DWORD now = GetTickCount();
-        for (HWND window : m_shown) {
-            auto seen = m_windows.emplace(window, Seen{now, now}).first;
-            seen->second.last = now;
-            longestLifetimeMs = std::max(longestLifetimeMs, now - seen->second.first);
-        }
-        mostWindows = std::max(mostWindows, m_shown.size());
-    }
-    static BOOL CALLBACK Collect(HWND window, LPARAM param) {
-        auto* watch = reinterpret_cast<ProgramWatch*>(param);
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == watch->m_process && IsCornerWindow(window, watch->m_main)) watch->m_shown.push_back(window);
-        return TRUE;
-    }
-
-    HWND m_main;
-    DWORD m_process = 0;
-    std::atomic<bool> m_stop{false};
-    std::vector<HWND> m_shown;
-    std::map<HWND, Seen> m_windows;
-    std::thread m_thread;
-};
-
-class FloodTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(IsFirewallRunning()) << "a Tessarine started outside the test is running in this prefix";
-        ASSERT_TRUE(CopyProgramFiles(m_folder));
-        RunToEnd("-install");
-        ASSERT_TRUE(m_runner.Start(m_folder.File("Tessarine.exe"), ""));
-        m_main = m_runner.WaitForMainWindow(kDeadlineMs);
-        ASSERT_NE(m_main, nullptr);
-    }
-    void TearDown() override {
-        if (m_main) {
-            PostMessageA(m_main, WM_COMMAND, ID_APP_EXIT, 0);
-            EXPECT_TRUE(m_runner.WaitForExit(kDeadlineMs));
-        }
-        RunToEnd("-remove");
-    }
-    void RunToEnd(const std::string& arguments) {
-        ProgramRunner runner;
-        ASSERT_TRUE(runner.Start(m_folder.File("Tessarine.exe"), arguments));
-        ASSERT_TRUE(runner.WaitForExit(kDeadlineMs));
-    }
-    // Plays the scenario while a watch follows the program; the player's exit code.
-    int PlayWatched(const std::string& scenario, ProgramWatch& watch) {
-        const int played = PlayScenario(m_folder, scenario);
-        // The windows the scenario raised go away by themselves.
-        EXPECT_TRUE(WaitFor([&] { return CornerWindowCount() == 0; })) << "the corner windows went";
-        watch.Stop();
-        return played;
-    }
-    size_t CornerWindowCount() const {
-        size_t count = 0;
-        DWORD process = 0;
-        GetWindowThreadProcessId(m_main, &process);
-        for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            count += owner == process && IsCornerWindow(window, m_main);
-        }
-        return count;
-    }
-    // The log file's records of programs whose path begins so, with that result.
-    int LoggedRecords(const std::string& pathStart, BYTE result) const {
-        const std::string log = m_folder.Read("QyAppLog.dat");
-        int count = 0;
-        for (size_t at = 40; at + 684 <= log.size(); at += 684)
-            count += log.compare(at + 36, pathStart.size(), pathStart) == 0 && BYTE(log[at + 3]) == result;
-        return count;
-    }
-
-    CTestFolder m_folder;
-    ProgramRunner m_runner;
-    HWND m_main = nullptr;
-};
-
-void ExpectAnsweredThroughout(const ProgramWatch& watch) {
-    EXPECT_EQ(watch.unanswered, 0) << "the slowest answer took " << watch.slowestAnswerMs << " ms";
-}
+class FloodTest : public FloodFixture {};
 
 // Each path is the program of an open connection that ends blocked, and of a query: the
 // net-state view's row, the alert, the log view's row and the query window all name it.

@@ -93,6 +93,8 @@ TEST_F(ScenarioPlayerTest, ExitCodeTellsWhatWentWrong)
         {"bad close result", "session a state=open\nclose a soon\n", 2},
         {"bad timeout", "timeout soon\n", 2},
         {"bad pause", "pause -5\n", 2},
+        {"bad renewal state", "session a\nrenew a later\n", 2},
+        {"never seen", "timeout 100\nsession a state=open\nexpect-seen a\n", 1},
     };
     ProgramSide program(&session, &popup, 1, kPopupStop);
     for (const Case& c : cases)

@@ -205,10 +205,7 @@ TEST_F(AclAppQueryTest, AQueryWhoseSlotIsReusedWhileItRisesGoesBeforeItHasRisen)
     const int index = FillTaken(AppRequest(kMail));
     HWND window = OpenQuery(index);
     ASSERT_NE(window, nullptr);
-    volatile standin::SessionSlot* slot = memory.Slot(index);
-    slot->identity += 1000;
-    slot->result = 0xEE;
-    slot->state = standin::kStateAppQuery;
+    volatile standin::SessionSlot* slot = GiveToAnotherRequest(index, standin::kStateAppQuery);
     EXPECT_GT(HighestShownTopUntilClosed(window), GetSystemMetrics(SM_CYSCREEN) - CCornerWindow::BottomGap - 20)
         << "it went before it rose into view";
     EXPECT_EQ(slot->result, 0xEE);

@@ -249,10 +249,7 @@ TEST_F(AclAppSubTest, AWaitingQueryIsForgottenWhenItsSlotMovesOnAndAnsweredWhenI
     AskAbout(view, CCornerWindow::MostOnScreen);
     const std::vector<int> waiting = AskAbout(view, 2);
     ASSERT_EQ(QueryWindows(), CCornerWindow::MostOnScreen);
-    volatile standin::SessionSlot* moved = memory.Slot(waiting[0]);
-    moved->identity += 1000;
-    moved->result = 0xEE;
-    moved->state = standin::kStateAppQuery;
+    volatile standin::SessionSlot* moved = GiveToAnotherRequest(waiting[0], standin::kStateAppQuery);
     CAclAppQuery::SetPollLimit(1);
     ASSERT_TRUE(PumpUntil([&] { return Slot(waiting[1])->state == SESSION_OPEN; }, kWindowDeadlineMs));
     EXPECT_EQ(Slot(waiting[1])->result, RESULT_TIMEOUT);

@@ -133,10 +133,7 @@ TEST_F(AclWebQueryTest, AQueryWhoseSlotIsReusedWhileItRisesGoesBeforeItHasRisen)
     const int index = FillSiteQuery("ads.example.com");
     HWND window = OpenQuery(index);
     ASSERT_NE(window, nullptr);
-    volatile standin::SessionSlot* slot = memory.Slot(index);
-    slot->identity += 1000;
-    slot->result = 0xEE;
-    slot->state = standin::kStateSiteQuery;
+    volatile standin::SessionSlot* slot = GiveToAnotherRequest(index, standin::kStateSiteQuery);
     EXPECT_GT(HighestShownTopUntilClosed(window), GetSystemMetrics(SM_CYSCREEN) - CCornerWindow::BottomGap - 20)
         << "it went before it rose into view";
     EXPECT_EQ(slot->result, 0xEE);

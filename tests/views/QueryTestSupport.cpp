@@ -87,6 +87,14 @@ int QueryFixture::HighestShownTopUntilClosed(HWND window) const {
     return highest;
 }
 
+volatile standin::SessionSlot* QueryFixture::GiveToAnotherRequest(int index, BYTE state) {
+    volatile standin::SessionSlot* slot = memory.Slot(index);
+    slot->identity += 1000;
+    slot->result = 0xEE;
+    slot->state = state;
+    return slot;
+}
+
 std::string QueryFixture::Text(HWND window, int controlId) const {
     return DialogItemText(window, controlId);
 }

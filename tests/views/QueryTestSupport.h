@@ -51,6 +51,9 @@ protected:
     // Pumps until the window has freed itself; the highest top edge it showed at, the
     // screen's height when it was never shown.
     int HighestShownTopUntilClosed(HWND window) const;
+    // The filter side gives the slot to another request of the state, with a new identity
+    // and a result byte of its own, 0xEE; the slot.
+    volatile standin::SessionSlot* GiveToAnotherRequest(int index, BYTE state);
     std::string Text(HWND window, int controlId) const;
     bool Shown(HWND window, int controlId) const;
     CRect ControlRect(HWND window, int controlId) const;
