@@ -1,8 +1,14 @@
 // Benchmarks of the firewall program's main window, each against a reference measured in
-// the same run: the start-up of Tessarine.exe to its tray icon and its working set at
-// idle, against MinimalDialog.exe; and the idle CPU with every session slot in use,
-// against the same posts to an empty window procedure. One line per measure: name,
-// figure, reference, ratio, goal. "--no-idle-cpu" leaves out the minute-long CPU measures.
+// the same run:
+// - the start-up of Tessarine.exe to its tray icon, against MinimalDialog.exe --tray to
+//   its own: the moment each asks the shell to add the icon, as a stand-in tray of this
+//   program sees it;
+// - the start-up to the first idle moment of the message loop (WaitForInputIdle), and
+//   the working set once settled, against MinimalDialog.exe;
+// - the CPU of the program and the wineserver with every session slot holding an open
+//   connection, against MinimalDialog.exe posting what the session monitor posts for
+//   those slots to an empty window procedure.
+// "--no-idle-cpu" leaves out the minute-long CPU measures.
 //
 // Runs in a booted prefix with the stand-in filter side; installs the program into a
 // folder of its own and removes it at the end. The wineserver's CPU counts when
@@ -12,9 +18,11 @@
 #include "../framework/Platform.h"
 
 #include <psapi.h>
+#include <shellapi.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,10 +44,92 @@ std::string ProgramFolder() {
     return std::string(path, length);
 }
 
-void Report(const char* name, double figure, double reference, const char* goal) {
-    printf("%s\t%.1f\t%.1f\t%.2f\t%s\n", name, figure, reference, reference > 0 ? figure / reference : 0.0, goal);
-    fflush(stdout);
-}
+const double kStartupGoal = 1.5;
+const double kMemoryGoal = 1.25;
+const double kIdleCpuGoal = 1.25;
+
+// Stands in for the shell's tray while it lives: the shell's tray-icon calls go to the
+// newest window of the tray's class, this one. It notes when a process adds an icon.
+class TrayHost {
+public:
+    TrayHost() : m_added(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
+        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        s_current = this;
+        m_ready = ready;
+        m_thread = CreateThread(nullptr, 0, Thread, this, 0, nullptr);
+        if (m_thread) WaitForSingleObject(ready, kDeadlineMs);
+        CloseHandle(ready);
+        m_ready = nullptr;
+    }
+    ~TrayHost() {
+        if (m_window) PostMessageA(m_window, WM_CLOSE, 0, 0);
+        if (m_thread) {
+            WaitForSingleObject(m_thread, kDeadlineMs);
+            CloseHandle(m_thread);
+        }
+        CloseHandle(m_added);
+        s_current = nullptr;
+    }
+    bool IsReady() const { return m_window != nullptr; }
+
+    // Before a program starts: no icon is noted yet.
+    void Forget() { m_lastProcess = 0; }
+    // When (on the clock of Now) the process added its first icon; 0 when it did not
+    // within the deadline.
+    double WaitForIcon(DWORD processId) {
+        const DWORD start = GetTickCount();
+        while (m_lastProcess != processId) {
+            const DWORD waited = GetTickCount() - start;
+            if (waited >= kDeadlineMs || WaitForSingleObject(m_added, kDeadlineMs - waited) != WAIT_OBJECT_0) return 0;
+        }
+        return m_lastAdded;
+    }
+
+private:
+    static DWORD WINAPI Thread(void* self) {
+        TrayHost& host = *static_cast<TrayHost*>(self);
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "Shell_TrayWnd";
+        RegisterClassA(&windowClass);
+        host.m_window = CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                        windowClass.hInstance, nullptr);
+        SetEvent(host.m_ready);
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+        return 0;
+    }
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_COPYDATA) {
+            const COPYDATASTRUCT* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            DWORD processId = 0;
+            GetWindowThreadProcessId(reinterpret_cast<HWND>(wParam), &processId);
+            if (data->dwData == NIM_ADD && processId != s_current->m_lastProcess) {
+                s_current->m_lastAdded = Now();
+                s_current->m_lastProcess = processId;
+                SetEvent(s_current->m_added);
+            }
+            return TRUE;
+        }
+        if (message == WM_CLOSE) {
+            DestroyWindow(window);
+            PostQuitMessage(0);
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    static TrayHost* s_current;
+    HANDLE m_added;
+    HANDLE m_ready = nullptr;
+    HANDLE m_thread = nullptr;
+    HWND m_window = nullptr;
+    std::atomic<DWORD> m_lastProcess{0};
+    double m_lastAdded = 0;  // written before m_lastProcess names its process
+};
+
+TrayHost* TrayHost::s_current = nullptr;
 
 class Process {
 public:
@@ -125,6 +215,59 @@ double WineserverCpuMs() {
     return static_cast<double>(utime + stime) * 10.0;  // 100 ticks a second
 }
 
+// The session memory, which the stand-in filter side has made.
+class SessionSlots {
+public:
+    SessionSlots() : m_mapping(OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, kSessionMemoryName)) {
+        if (m_mapping) m_slots = static_cast<AclEventRecord*>(MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    }
+    ~SessionSlots() {
+        if (m_slots) UnmapViewOfFile(m_slots);
+        if (m_mapping) CloseHandle(m_mapping);
+    }
+    SessionSlots(const SessionSlots&) = delete;
+    SessionSlots& operator=(const SessionSlots&) = delete;
+
+    // Every slot holds an open connection, which the session monitor posts one update
+    // about on every pass.
+    void FillWithOpenConnections() {
+        for (DWORD i = 0; m_slots && i < kSessionSlotCount; ++i) {
+            AclEventRecord& slot = m_slots[i];
+            slot = AclEventRecord{};
+            slot.sessionId = i + 1;
+            slot.ruleNumber = -1;
+            slot.state = SESSION_OPEN;
+            slot.direction = DIRECTION_OUT;
+            slot.protocol = PROTOCOL_TCP;
+            slot.remoteAddress = 0x0A000001 + i;
+            slot.localPort = static_cast<WORD>(1024 + i);
+            slot.remotePort = 80;
+            lstrcpyA(slot.appPath, "C:\\Program Files\\Bench\\bench.exe");
+            slot.inUse = 1;
+        }
+    }
+    // Until the net-state view has marked every slot as seen; false at the deadline.
+    bool WaitUntilAllSeen() const {
+        const DWORD start = GetTickCount();
+        for (DWORD i = 0; m_slots && i < kSessionSlotCount;) {
+            // The program writes the mark meanwhile.
+            const volatile AclEventRecord& slot = m_slots[i];
+            if (slot.seenMark != 0) {
+                ++i;
+            } else if (GetTickCount() - start > kDeadlineMs) {
+                return false;
+            } else {
+                Sleep(50);
+            }
+        }
+        return m_slots != nullptr;
+    }
+
+private:
+    HANDLE m_mapping;
+    AclEventRecord* m_slots = nullptr;
+};
+
 class Bench {
 public:
     Bench() : m_build(ProgramFolder()) {}
@@ -142,15 +285,29 @@ public:
     }
     void CleanUp() { RunToEnd("-remove"); }
 
-    // Start-up to the message loop, and the working set once settled, of both programs.
+    // Start-up to the tray icon, to the first idle moment, and the working set once
+    // settled, of both programs.
     void StartupAndMemory() {
+        std::vector<double> trayTessarine, trayReference;
+        {
+            TrayHost tray;
+            if (!tray.IsReady()) fprintf(stderr, "no stand-in tray: no start-up to the tray icon\n");
+            for (int run = 0; tray.IsReady() && run < kStartRuns; ++run) {
+                MeasureToTrayIcon(tray, true, trayTessarine);
+                MeasureToTrayIcon(tray, false, trayReference);
+            }
+        }
         std::vector<double> startTessarine, startReference, memoryTessarine, memoryReference;
         for (int run = 0; run < kStartRuns; ++run) {
-            Measure(true, startTessarine, memoryTessarine);
-            Measure(false, startReference, memoryReference);
+            MeasureToIdle(true, startTessarine, memoryTessarine);
+            MeasureToIdle(false, startReference, memoryReference);
         }
-        Report("main_window_startup_ms", Median(startTessarine), Median(startReference), "<=1.5x");
-        Report("main_window_idle_working_set_mb", Median(memoryTessarine), Median(memoryReference), "<=1.25x");
+        ReportRatio("startup to the tray icon", Median(trayTessarine), "MinimalDialog --tray", Median(trayReference),
+                    kStartupGoal);
+        ReportRatio("startup to the first idle", Median(startTessarine), "MinimalDialog", Median(startReference),
+                    kStartupGoal);
+        ReportRatio("working set at idle", Median(memoryTessarine), "MinimalDialog", Median(memoryReference),
+                    kMemoryGoal, "MB");
     }
 
     // CPU of the program and the wineserver over a minute with every session slot in use.
@@ -159,20 +316,31 @@ public:
         {
             Process program;
             if (!program.Start(m_folder + "Tessarine.exe", "", m_folder) || !program.WaitIdle()) return;
-            FillSessionSlots();
+            SessionSlots slots;
+            slots.FillWithOpenConnections();
+            // The rows of the new connections are made once; what is measured is the cost
+            // of a full session memory that does not change.
+            if (!slots.WaitUntilAllSeen() || !program.WaitIdle()) {
+                fprintf(stderr, "the net-state view did not take every slot\n");
+                return;
+            }
+            Sleep(kSettleMs);
             tessarine = CpuOver(program);
             EndTessarine(program);
         }
         double reference = 0;
+        char arguments[32];
+        snprintf(arguments, sizeof arguments, "--post %lu", static_cast<unsigned long>(kSessionSlotCount));
         {
             Process poster;
-            char arguments[32];
-            snprintf(arguments, sizeof arguments, "--post %lu", static_cast<unsigned long>(kSessionSlotCount));
             if (!poster.Start(m_folder + "MinimalDialog.exe", arguments, m_folder) || !poster.WaitIdle()) return;
+            Sleep(kSettleMs);
             reference = CpuOver(poster);
             EndReference(poster);
         }
-        Report("main_window_idle_cpu_percent", tessarine, reference, "<=1.25x");
+        char name[48];
+        snprintf(name, sizeof name, "idle CPU, %lu open slots", static_cast<unsigned long>(kSessionSlotCount));
+        ReportRatio(name, tessarine, (std::string("MinimalDialog ") + arguments).c_str(), reference, kIdleCpuGoal, "%");
     }
 
 private:
@@ -200,14 +368,32 @@ private:
         return program.Start(m_folder + "Tessarine.exe", arguments, m_folder) && program.WaitEnd();
     }
 
-    void Measure(bool tessarine, std::vector<double>& starts, std::vector<double>& memory) {
+    void MeasureToTrayIcon(TrayHost& tray, bool tessarine, std::vector<double>& starts) {
+        Process program;
+        tray.Forget();
+        const double begin = Now();
+        if (!program.Start(ProgramFile(tessarine), tessarine ? "" : "--tray", m_folder)) return;
+        const double added = tray.WaitForIcon(program.Id());
+        if (added > 0) starts.push_back(added - begin);
+        End(tessarine, program);
+    }
+
+    void MeasureToIdle(bool tessarine, std::vector<double>& starts, std::vector<double>& memory) {
         Process program;
         const double begin = Now();
-        const std::string file = m_folder + (tessarine ? "Tessarine.exe" : "MinimalDialog.exe");
-        if (!program.Start(file, "", m_folder) || !program.WaitIdle()) return;
+        if (!program.Start(ProgramFile(tessarine), "", m_folder) || !program.WaitIdle()) return;
         starts.push_back(Now() - begin);
         Sleep(kSettleMs);
         memory.push_back(program.WorkingSetMb());
+        End(tessarine, program);
+    }
+
+    std::string ProgramFile(bool tessarine) const {
+        return m_folder + (tessarine ? "Tessarine.exe" : "MinimalDialog.exe");
+    }
+
+    void End(bool tessarine, Process& program) {
+        program.WaitIdle();
         if (tessarine) EndTessarine(program);
         else EndReference(program);
     }
@@ -219,31 +405,6 @@ private:
     void EndReference(Process& program) {
         if (HWND dialog = program.FindWindow("Minimal dialog")) PostMessageA(dialog, WM_CLOSE, 0, 0);
         program.WaitEnd();
-    }
-
-    // Every slot holds an open connection, which the session monitor posts about on
-    // every pass.
-    static void FillSessionSlots() {
-        HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, kSessionMemoryName);
-        if (!mapping) return;
-        auto* slots = static_cast<AclEventRecord*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-        if (slots) {
-            for (DWORD i = 0; i < kSessionSlotCount; ++i) {
-                slots[i] = AclEventRecord{};
-                slots[i].sessionId = i + 1;
-                slots[i].ruleNumber = -1;
-                slots[i].state = SESSION_OPEN;
-                slots[i].direction = DIRECTION_OUT;
-                slots[i].protocol = PROTOCOL_TCP;
-                slots[i].remoteAddress = 0x0A000001 + i;
-                slots[i].localPort = static_cast<WORD>(1024 + i);
-                slots[i].remotePort = 80;
-                lstrcpyA(slots[i].appPath, "C:\\Program Files\\Bench\\bench.exe");
-                slots[i].inUse = 1;
-            }
-            UnmapViewOfFile(slots);
-        }
-        CloseHandle(mapping);
     }
 
     // Percent of one core used by the process and the wineserver over the idle minute.

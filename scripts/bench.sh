@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every benchmark program (build/bin/*_bench.exe) in one Wine
 # session on a virtual display. Each program prints one line per measure: name, figure,
-# the reference measured in the same run, the ratio and the goal, either tab-separated or
-# as "NAME FIGURE ms   REFERENCE FIGURE ms   ratio R   goal GOAL". The script gathers
-# every program's measures into one table; their own output is kept in
-# build/bench-output.txt. Not part of CI.
+# the reference measured in the same run, the ratio and the goal with its verdict, either
+# tab-separated or as "NAME FIGURE UNIT   REFERENCE FIGURE UNIT   ratio R   goal GOAL"
+# (UNIT ms, MB or %). The script gathers every program's measures into one table; their
+# own output is kept in build/bench-output.txt. Not part of CI.
 #   scripts/bench.sh [benchmark name...]     e.g. scripts/bench.sh grid_bench
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,10 +40,11 @@ fi
 table() {
     perl -ne '
         s/\r?\n$//;
+        BEGIN { $unit = qr/(?:ms|MB|%)/ }
         if (/^== (.*)/) { $program = $1; next }
         my @fields = split /\t/;
         @fields = ($1, $2, $3, $4, $5)
-            if @fields != 5 && /^(.+?)\s+(\d[\d.]* ms)\s+(.+?\s+\d[\d.]* ms)\s+ratio\s+([\d.]+)\s+goal\s+(.+?)\s*$/;
+            if @fields != 5 && /^(.+?)\s+(\d[\d.]* $unit)\s+(.+?\s+\d[\d.]* $unit)\s+ratio\s+([\d.]+)\s+goal\s+(.+?)\s*$/;
         if (@fields == 5) { print join("\t", map { s/\s+/ /gr } @fields), "\n"; next }
         print STDERR "$program: $_\n" if length;
     ' | { printf 'measure\tfigure\treference\tratio\tgoal\n'; cat; } | column -t -s $'\t'
