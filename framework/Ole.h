@@ -50,9 +50,10 @@ private:
     BOOL m_bAutoRelease = TRUE;
 };
 
-// Data offered to the clipboard or to a drag. It is a reference-counted object: after
-// SetClipboard the clipboard owns it (never delete it then); after DoDragDrop the creator
-// still owns it and deletes it.
+// Data offered to the clipboard or to a drag. It is a reference-counted object that
+// starts with its creator's reference: after SetClipboard the clipboard holds it (never
+// delete it then); after DoDragDrop the creator releases its reference, since the drop
+// target may still hold one of its own.
 class COleDataSource : private IDataObject {
 public:
     COleDataSource() = default;
