@@ -76,7 +76,8 @@ int main() {
     CDialog main(kMainTemplate);
     CStatic frame;
     CountingView view;
-    if (!main.Create(kMainTemplate) || !frame.SubclassDlgItem(kFrameId, &main) || !view.Create(kViewTemplate, &frame)) {
+    if (!main.Create(kMainTemplate) || !frame.SubclassDlgItem(kFrameId, &main) ||
+        !view.Create(kViewTemplate, &frame)) {
         std::fprintf(stderr, "message_loop: the framework's windows cannot be made\n");
         return 1;
     }

@@ -305,9 +305,9 @@ int CAclFile::LoadFrom(const CString& folder) {
 int CAclFile::ReadIntoMemory(ULONGLONG size) {
     m_file.SeekToBegin();
     ULONGLONG done = 0;
+    // The file's size fits a read: the memory's size had to fit its 32 bits.
     while (done < size) {
-        const UINT chunk = static_cast<UINT>(std::min<ULONGLONG>(size - done, 0x100000));
-        const UINT read = m_file.Read(m_view + done, chunk);
+        const UINT read = m_file.Read(m_view + done, static_cast<UINT>(size - done));
         if (read == 0) return ACL_READ_FAILED;
         done += read;
     }
@@ -322,10 +322,10 @@ int CAclFile::ReadIntoMemory(ULONGLONG size) {
 
 int CAclFile::RelocateLists(DWORD size) {
     AclFileHeader& header = *reinterpret_cast<AclFileHeader*>(m_view);
-    // Every record is checked against the header and all other records before any link
-    // is rewritten: records that share bytes would turn one record's writes into
-    // another's links, and reading links already rewritten would make the answer
-    // depend on the order of the lists.
+    // Every record is checked against the header and all other records; a memory that
+    // fails is let go. Each link is rewritten once its record has passed: a link read
+    // after it was rewritten lies in a record that shares bytes with one met before, so
+    // the answer is that of shared records whatever the order of the lists.
     RecordExtents records;
     records.room = size - kAclHeaderSize;
     // Room for as many records as the counts claim, never for more than the file can hold.
@@ -333,19 +333,20 @@ int CAclFile::RelocateLists(DWORD size) {
     for (const AclListHead& list : header.lists) claimed += std::min<size_t>(list.count, records.room);
     records.extents.reserve(std::min<size_t>(claimed, records.room / kSmallestRecordSize));
     for (int list = 0; list < ACL_LIST_COUNT; ++list) {
-        const int result = CheckList(header.lists[AclHeadSlot(list)].head, AclRecordSize(list), size, records);
+        const int result =
+            CheckAndRelocateList(header.lists[AclHeadSlot(list)].head, AclRecordSize(list), size, records);
         if (result != ACL_OK) return result;
     }
     if (Overlap(records)) return ACL_BAD_SIGNATURE;
-    for (int list = 0; list < ACL_LIST_COUNT; ++list) RelocateList(header.lists[AclHeadSlot(list)].head);
     std::lock_guard<std::mutex> lock(m_memoryLock);
     m_header = &header;
     ++m_generation;
     return ACL_OK;
 }
 
-int CAclFile::CheckList(DWORD head, size_t recordSize, DWORD size, RecordExtents& records) const {
-    for (DWORD offset = head; offset != 0; offset = LinkAt(ToAddress(m_view + offset))->next) {
+int CAclFile::CheckAndRelocateList(DWORD& head, size_t recordSize, DWORD size, RecordExtents& records) {
+    for (DWORD* link = &head; *link != 0; link = &LinkAt(*link)->next) {
+        const DWORD offset = *link;
         // Walking in the same order, records that share bytes would have been found first.
         if (offset >= size || size - offset < recordSize) return Overlap(records) ? ACL_BAD_SIGNATURE : ACL_READ_FAILED;
         if (offset < kAclHeaderSize) return ACL_BAD_SIGNATURE;
@@ -354,6 +355,7 @@ int CAclFile::CheckList(DWORD head, size_t recordSize, DWORD size, RecordExtents
         if (recordSize > records.room) return ACL_BAD_SIGNATURE;
         records.room -= static_cast<DWORD>(recordSize);
         records.extents.push_back({offset, static_cast<DWORD>(offset + recordSize)});
+        *link = ToAddress(m_view + offset);
     }
     return ACL_OK;
 }

@@ -113,7 +113,8 @@ private:
         std::vector<RecordExtent> extents;
         DWORD room = 0;  // bytes behind the header that no record has taken yet
     };
-    int CheckList(DWORD head, size_t recordSize, DWORD size, RecordExtents& records) const;
+    // Checks a loaded list's records in chain order, turning each link into an address.
+    int CheckAndRelocateList(DWORD& head, size_t recordSize, DWORD size, RecordExtents& records);
     // Whether two of the records share bytes.
     static bool Overlap(RecordExtents& records);
     void RelocateList(DWORD& head);
