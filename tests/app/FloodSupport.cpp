@@ -1,6 +1,7 @@
 #include "FloodSupport.h"
 
 #include "../../resources/TessarineRes.h"
+#include "../support/ProcessDialogs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,20 +9,6 @@
 namespace {
 
 const DWORD kPingPeriodMs = 50;
-
-struct CornerSearch {
-    HWND main;
-    DWORD process;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectCorner(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<CornerSearch*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == search->process && IsCornerWindow(window, search->main)) search->found.push_back(window);
-    return TRUE;
-}
 
 }  // namespace
 
@@ -32,10 +19,12 @@ bool IsCornerWindow(HWND window, HWND main) {
 }
 
 std::vector<HWND> CornerWindows(HWND main) {
-    CornerSearch search{main, 0, {}};
-    GetWindowThreadProcessId(main, &search.process);
-    EnumWindows(CollectCorner, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    DWORD process = 0;
+    GetWindowThreadProcessId(main, &process);
+    std::vector<HWND> corner = ProcessDialogs(process);
+    corner.erase(std::remove_if(corner.begin(), corner.end(), [main](HWND w) { return !IsCornerWindow(w, main); }),
+                 corner.end());
+    return corner;
 }
 
 ProgramWatch::ProgramWatch(HWND main) : m_main(main) {

@@ -1,5 +1,7 @@
 #include "UpdaterProcess.h"
 
+#include "../support/ProcessDialogs.h"
+
 namespace {
 
 constexpr int kMessageBoxTextId = 0xFFFF;
@@ -11,20 +13,6 @@ bool IsDialogWindow(HWND window) {
     char className[64] = {};
     GetClassNameA(window, className, sizeof className);
     return std::string(className) == "#32770";
-}
-
-struct WindowSearch {
-    DWORD processId;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectDialogOfProcess(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<WindowSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && IsDialogWindow(window))
-        search->found.push_back(window);
-    return TRUE;
 }
 
 // The update dialog of any process but this one: it exists, zero-sized, from the start
@@ -105,9 +93,7 @@ bool UpdaterProcess::WaitForExit(DWORD timeoutMs) {
 bool UpdaterProcess::HasExited() const { return WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0; }
 
 std::vector<HWND> UpdaterProcess::TopLevelWindows() const {
-    WindowSearch search = {m_process.dwProcessId, {}};
-    EnumWindows(CollectDialogOfProcess, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return ProcessDialogs(m_process.dwProcessId);
 }
 
 HWND UpdaterProcess::FindMessageBox() const {
